@@ -1,0 +1,1 @@
+#include "komamove.h"

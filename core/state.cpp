@@ -1,0 +1,20 @@
+#include "state.h"
+
+namespace razo {
+
+void banSetStart(Game& st) {
+    static const char* back[] = {"KY", "KE", "GI", "KI", "OU", "KI", "GI", "KE", "KY"};
+    for (int f = 1; f <= 9; ++f) {
+        const QString code = QLatin1String(back[f - 1]);
+        st.ban[f][1] = u'-' + code;
+        st.ban[f][9] = u'+' + code;
+        st.ban[f][3] = QStringLiteral("-FU");
+        st.ban[f][7] = QStringLiteral("+FU");
+    }
+    st.ban[8][2] = QStringLiteral("-HI");
+    st.ban[2][2] = QStringLiteral("-KA");
+    st.ban[8][8] = QStringLiteral("+KA");
+    st.ban[2][8] = QStringLiteral("+HI");
+}
+
+}  // namespace razo

@@ -1,0 +1,1 @@
+#include "banpicture.h"
