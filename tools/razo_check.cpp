@@ -1,2 +1,78 @@
+// razo-check [--position] FILE...
+// Loads each record as the trainer would and replays every move, printing one line
+// per file: FILE, OK and the number of moves (and the limit message when the record
+// was cut at the move limit), or FILE, NG and the first message. With --position the
+// final position follows each OK line. Exit status 0 all OK, 1 any NG, 2 usage.
 #include <QCoreApplication>
-int main(int argc, char** argv) { QCoreApplication app(argc, argv); return 2; }
+#include <QFileInfo>
+#include <QStringList>
+#include <cstdio>
+
+#include "boardtext.h"
+#include "komamove.h"
+#include "record.h"
+
+namespace {
+
+void write(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+}
+
+// Messages are shown in one line of output.
+QString oneLine(QString message) { return message.replace(QStringLiteral("\r\n"), QStringLiteral(" ")); }
+
+// Loads and replays one record; returns true when it is OK.
+bool check(const QString& path, bool position) {
+    razo::Game st;
+    QString first;  // the first message reported during the replay
+    razo::Port port;
+    port.message = [&first](const QString& m) { if (first.isNull()) first = m; };
+    const QFileInfo info(path);
+    const razo::LoadResult load =
+        razo::loadRecord(st, port, info.path(), info.fileName(), false, false);
+    if (load.failed()) {
+        write(path + QStringLiteral("\tNG\t") + oneLine(load.message) + u'\n');
+        return false;
+    }
+    st.lasttesu = st.tesu - 1;
+    for (int t = 1; t <= st.lasttesu && first.isNull(); ++t) {
+        st.tesu = t;
+        razo::komamove(st, port, st.moves[t]);
+    }
+    if (!first.isNull()) {
+        write(path + QStringLiteral("\tNG\t") + oneLine(first) + u'\n');
+        return false;
+    }
+    QString line = path + QStringLiteral("\tOK\t") + QString::number(st.lasttesu);
+    if (load.status == razo::LoadResult::Truncated) line += u'\t' + oneLine(load.message);
+    write(line + u'\n');
+    if (position) write(razo::positionText(st));
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    bool position = false;
+    bool options = true;
+    QStringList files;
+    for (const QString& a : args) {
+        if (options && a == u"--") options = false;
+        else if (options && a == u"--position") position = true;
+        else if (options && a.startsWith(u'-') && a.size() > 1) {
+            std::fprintf(stderr, "razo-check: unknown option %s\n", qPrintable(a));
+            return 2;
+        } else files.append(a);
+    }
+    if (files.isEmpty()) {
+        std::fprintf(stderr, "usage: razo-check [--position] FILE...\n");
+        return 2;
+    }
+    bool allOk = true;
+    for (const QString& f : files) allOk = check(f, position) && allOk;
+    std::fflush(stdout);
+    return allOk ? 0 : 1;
+}

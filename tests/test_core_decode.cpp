@@ -1,0 +1,141 @@
+// Record bytes to lines: the encodings and line ends found in real files.
+#include <QtTest>
+
+#include "record.h"
+#include "test_core_support.h"
+
+using namespace razo;
+
+namespace {
+
+const QStringList kRecord{
+    QStringLiteral("N+先手～一郎"), QStringLiteral("N-後手①"), QStringLiteral("$EVENT:第１局"),
+    QStringLiteral("PI"), QStringLiteral("+"), QStringLiteral("+7776FU"),
+    QStringLiteral("'同歩"), QStringLiteral("-3334FU,T5"),
+};
+
+QByteArray utf8(const QString& s) { return s.toUtf8(); }
+QByteArray sjis(const QString& s) { return QStringEncoder("windows-31j").encode(s); }
+
+}  // namespace
+
+class TestCoreDecode : public QObject {
+    Q_OBJECT
+private slots:
+    void sameRecordEveryWay_data();
+    void sameRecordEveryWay();
+    void declarationWins_data();
+    void declarationWins();
+    void windowsCodePage();
+    void damagedBytes_data();
+    void damagedBytes();
+    void lines_data();
+    void lines();
+};
+
+void TestCoreDecode::sameRecordEveryWay_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    const QString crlf = kRecord.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    const QString lf = kRecord.join(u'\n') + u'\n';
+    QTest::newRow("Shift-JIS CR LF") << sjis(crlf);
+    QTest::newRow("Shift-JIS LF, no final break") << sjis(kRecord.join(u'\n'));
+    QTest::newRow("Shift-JIS lone CR") << sjis(kRecord.join(u'\r'));
+    QTest::newRow("UTF-8 LF") << utf8(lf);
+    QTest::newRow("UTF-8 CR LF with BOM") << QByteArray("\xEF\xBB\xBF") + utf8(crlf);
+    QTest::newRow("declared UTF-8") << utf8(QStringLiteral("'CSA encoding=UTF-8\n") + lf);
+    QTest::newRow("declared Shift-JIS")
+        << sjis(QStringLiteral("'CSA encoding=SHIFT_JIS\r\n") + crlf);
+    QTest::newRow("declared, lower case") << sjis(QStringLiteral("'csa encoding=shift_jis\r\n") + crlf);
+    QTest::newRow("declared without CSA") << sjis(QStringLiteral("'encoding=Shift_JIS\r\n") + crlf);
+}
+
+void TestCoreDecode::sameRecordEveryWay() {
+    QFETCH(QByteArray, bytes);
+    Game st;
+    test::Recorder rec;
+    const LoadResult r = loadRecordBytes(st, rec.port(), bytes, QStringLiteral("a.csa"), false, false);
+    QCOMPARE(r.status, LoadResult::Ok);
+    QCOMPARE(st.sente, QStringLiteral("先手～一郎"));
+    QCOMPARE(st.gote, QStringLiteral("後手①"));
+    QCOMPARE(rec.captions, QStringList{QStringLiteral("razo - 第１局")});
+    QCOMPARE(st.tesu, 3);
+    QCOMPARE(st.moves[1], QStringLiteral("+7776FU"));
+    QCOMPARE(st.moves[2], QStringLiteral("-3334FU"));
+    QCOMPARE(st.komacount, 40);
+}
+
+// Bytes C3 A9 are "é" in UTF-8 and two half-width katakana in Shift-JIS: only a
+// declaration makes them Shift-JIS.
+void TestCoreDecode::declarationWins_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("valid UTF-8") << QByteArray("N+\xC3\xA9\r\n") << QStringLiteral("é");
+    QTest::newRow("declared Shift-JIS")
+        << QByteArray("'CSA encoding=SHIFT_JIS\r\nN+\xC3\xA9\r\n") << QStringLiteral("ﾃｩ");
+    QTest::newRow("declared UTF-8 after a BOM")
+        << QByteArray("\xEF\xBB\xBF'CSA encoding=UTF-8\r\nN+\xC3\xA9\r\n") << QStringLiteral("é");
+    QTest::newRow("unknown declaration falls back")
+        << QByteArray("'CSA encoding=EUC-JP\r\nN+\xC3\xA9\r\n") << QStringLiteral("é");
+    QTest::newRow("invalid UTF-8 is Shift-JIS") << QByteArray("N+\x82\xa0\r\n") << QStringLiteral("あ");
+    QTest::newRow("BOM alone") << QByteArray("\xEF\xBB\xBFN+\xE3\x81\x82") << QStringLiteral("あ");
+    QTest::newRow("ASCII") << QByteArray("N+abc~\\\r\n") << QStringLiteral("abc~\\");
+}
+
+void TestCoreDecode::declarationWins() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, name);
+    Game st;
+    test::Recorder rec;
+    QCOMPARE(loadRecordBytes(st, rec.port(), bytes, QString(), false, false).status, LoadResult::Ok);
+    QCOMPARE(st.sente, name);
+}
+
+// The Windows form of Shift-JIS: the wave dash is U+FF5E, NEC circled digits exist.
+void TestCoreDecode::windowsCodePage() {
+    QCOMPARE(decodeRecord(QByteArray("\x81\x60\x87\x40\x81\x5F")), QStringLiteral("～①＼"));
+    // A BOM never reaches the first line, so "'..." there is still a comment.
+    QCOMPARE(decodeRecord(QByteArray("\xEF\xBB\xBF'x")), QStringLiteral("'x"));
+    QCOMPARE(decodeRecord(QByteArray()), QString());
+}
+
+// Bytes that are no text become U+FFFD in either encoding; nothing is dropped.
+void TestCoreDecode::damagedBytes_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    const QChar bad = QChar::ReplacementCharacter;
+    QTest::newRow("lead byte cut off at the end") << QByteArray("N+\x81") << QStringLiteral("N+") + bad;
+    QTest::newRow("lead byte before a blank") << QByteArray("\x81 a") << bad + QStringLiteral(" a");
+    QTest::newRow("unassigned single bytes") << QByteArray("\xA0\xFD") << QString(2, bad);
+    QTest::newRow("unassigned pair") << QByteArray("\xEA\xA5") << QString(bad);
+    QTest::newRow("end-of-file mark kept") << QByteArray("+\x1A\x82\xa0") << QStringLiteral("+\x1A\u3042");
+    QTest::newRow("bad UTF-8 after a BOM") << QByteArray("\xEF\xBB\xBF\xC3\x28") << bad + QStringLiteral("(");
+}
+
+void TestCoreDecode::damagedBytes() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(decodeRecord(bytes), text);
+}
+
+void TestCoreDecode::lines_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("empty") << QString() << QStringList{};
+    QTest::newRow("one") << QStringLiteral("a") << QStringList{"a"};
+    QTest::newRow("CR LF") << QStringLiteral("a\r\nb\r\n") << QStringList{"a", "b"};
+    QTest::newRow("LF") << QStringLiteral("a\nb") << QStringList{"a", "b"};
+    QTest::newRow("lone CR") << QStringLiteral("a\rb\r") << QStringList{"a", "b"};
+    QTest::newRow("CR CR LF") << QStringLiteral("a\r\r\nb") << QStringList{"a", "", "b"};
+    QTest::newRow("LF CR") << QStringLiteral("a\n\rb") << QStringList{"a", "", "b"};
+    QTest::newRow("blank lines kept") << QStringLiteral("\n\na\n") << QStringList{"", "", "a"};
+    QTest::newRow("only a break") << QStringLiteral("\r\n") << QStringList{""};
+}
+
+void TestCoreDecode::lines() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, lines);
+    QCOMPARE(splitLines(text), lines);
+}
+
+QTEST_GUILESS_MAIN(TestCoreDecode)
+#include "test_core_decode.moc"
