@@ -1,2 +1,136 @@
 #pragma once
+// Form1: the program's one window. Its handlers are short and hand the work to the
+// replay procedures; the controls carry their documented names as objectName.
 #include <QMainWindow>
+#include <QMessageBox>
+#include <QStringList>
+#include <array>
+#include <functional>
+
+#include "banpicture.h"
+#include "port.h"
+#include "state.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+
+namespace razo {
+class BoardView;
+class FolderList;
+}  // namespace razo
+
+class Form1 : public QMainWindow {
+    Q_OBJECT
+public:
+    // iniPath: where rizud.ini is read and written; empty means razo::iniPath().
+    explicit Form1(const QString& iniPath = QString(), QWidget* parent = nullptr);
+    ~Form1() override;
+
+    razo::Game st;
+    razo::Picture pic;
+    razo::Port port;
+
+    // Every message box of the program goes through msgBox (OK) or askBox. When
+    // answer is set it is called instead of showing a box, so no test hangs on a
+    // modal box; shown logs every text asked, answered or not.
+    std::function<QMessageBox::StandardButton(const QString& text, QMessageBox::StandardButtons)>
+        answer;
+    QStringList shown;
+    QMessageBox::StandardButton msgBox(const QString& text);
+    QMessageBox::StandardButton askBox(const QString& text, QMessageBox::StandardButtons buttons,
+                                       QMessageBox::StandardButton defaultButton);
+
+    // The blocking pause before a reply. pauseHook, when set, records instead of waiting.
+    std::function<void(int)> pauseHook;
+    void pauseMs(int ms);
+
+    // The start command ("開始", double click or Enter in the file list).
+    void startCommand();
+
+    // Controls, named as documented. Control arrays are indexed like List1(n).
+    razo::BoardView* Picture1 = nullptr;
+    std::array<QListWidget*, 2> List1{};
+    std::array<QLabel*, 2> Label4{};
+    QLabel* Image1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QPushButton* Command4 = nullptr;
+    QPushButton* Command3 = nullptr;
+    QLabel* Picture2 = nullptr;
+    QFrame* Frame1 = nullptr;
+    QLabel* Label6 = nullptr;
+    QComboBox* Drive1 = nullptr;
+    razo::FolderList* Dir1 = nullptr;
+    QListWidget* File1 = nullptr;
+    QLabel* Label1 = nullptr;  // "ウェイト"
+    QLineEdit* Text1 = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    QRadioButton* Option1 = nullptr;
+    QRadioButton* Option2 = nullptr;
+    QGroupBox* Frame3 = nullptr;
+    QRadioButton* Option3 = nullptr;
+    QRadioButton* Option4 = nullptr;
+    QPushButton* Command7 = nullptr;
+    QPushButton* Command6 = nullptr;
+    QCheckBox* Check1 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Image2 = nullptr;
+    QLabel* Label5 = nullptr;
+    QMenu* m_dummy = nullptr;
+    QAction* m_gototitle = nullptr;
+    QAction* m_ende = nullptr;
+    QAction* m_dummy2 = nullptr;
+    QAction* m_about = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    // Holds back a close while a handler runs (a pause or a message box inside
+    // it), and closes once the outermost handler has returned.
+    class Busy;
+    friend class Busy;
+
+    void buildControls();
+    void buildTitlePanel();
+    void buildMenu();
+    void wirePort();
+    void wireHandlers();
+    void loadStep();
+    void applySettings();
+
+    void driveChanged(int index);
+    void folderChanged(const QString& path);
+    void showFiles(const QString& folder);
+    void selectFile(int row);
+    void updateInfo();
+    void recommend();
+    void toggleGuidance();
+    void press();
+    void standClicked(int n);
+    void advanceClicked();
+    void gotoTitle();
+    void showTitlePanel(bool on);
+    void quitAsked();
+    void aboutAsked();
+    void rebuildStand(int n);
+    void saveSettings();
+
+    QString iniPath_;
+    bool iniOpened_ = false;       // rizud.ini could be read at load
+    QString iniS_, iniO_, iniN_;   // side, orientation and last file as read
+    bool pastFileCheck_ = false;   // a start of this run got past the file check
+    bool loadedThisRun_ = false;   // a record loaded in this run (st.lastfile is ours)
+    bool saved_ = false;
+    int busy_ = 0;
+    bool closePending_ = false;
+};

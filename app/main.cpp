@@ -1,3 +1,15 @@
 #include <QApplication>
+#include <QFont>
+
 #include "form1.h"
-int main(int argc, char** argv) { QApplication app(argc, argv); return 0; }
+#include "termclose.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
+    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
+    Form1 w;
+    razo::closeOnTerminate(&w);
+    w.show();
+    return app.exec();
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Picture1: shows the kept board image inside a one-pixel border.
+#include <QImage>
+#include <QWidget>
+
+#include "banpicture.h"
+#include "state.h"
+
+namespace razo {
+
+class BoardView : public QWidget {
+    Q_OBJECT
+public:
+    BoardView(Game& st, Picture& pic, QWidget* parent = nullptr);
+    // While held the widget keeps painting what it showed last: what a handler
+    // draws into the kept image reaches the screen when the handler ends (hold off)
+    // or asks for it (showNow), not in between, for example during the pause.
+    void hold(bool on);
+    void showNow();
+
+signals:
+    void pressed();  // any mouse button, after the pointer square was updated
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+
+private:
+    Game& st_;
+    Picture& pic_;
+    QImage shown_;  // the image last put on screen (shallow copy)
+    bool held_ = false;
+};
+
+}  // namespace razo

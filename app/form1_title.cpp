@@ -1,0 +1,172 @@
+// The load step and the title panel: drive, folder and file lists, the settings
+// read at start-up, the information line and "おすすめ".
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QSignalBlocker>
+#include <cmath>
+
+#include "boardview.h"
+#include "drives.h"
+#include "form1.h"
+#include "infoline.h"
+#include "settings.h"
+#include "textrules.h"
+
+void Form1::wireHandlers() {
+    connect(Picture1, &razo::BoardView::pressed, this, &Form1::press);
+    for (int n = 0; n < 2; ++n)
+        connect(List1[n], &QListWidget::itemClicked, this, [this, n] { standClicked(n); });
+    connect(Command4, &QPushButton::clicked, this, &Form1::toggleGuidance);
+    connect(Command3, &QPushButton::clicked, this, &Form1::advanceClicked);
+
+    connect(Drive1, &QComboBox::currentIndexChanged, this, &Form1::driveChanged);
+    connect(Dir1, &razo::FolderList::pathChanged, this, &Form1::folderChanged);
+    connect(File1, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0) updateInfo();
+    });
+    connect(File1, &QListWidget::itemDoubleClicked, this, [this] { startCommand(); });
+    File1->installEventFilter(this);
+    connect(Check1, &QCheckBox::clicked, this, [this] {
+        if (File1->currentItem()) updateInfo();
+    });
+    connect(Command7, &QPushButton::clicked, this, &Form1::recommend);
+    connect(Command6, &QPushButton::clicked, this, [this] { startCommand(); });
+
+    connect(m_gototitle, &QAction::triggered, this, &Form1::gotoTitle);
+    connect(m_ende, &QAction::triggered, this, &Form1::quitAsked);
+    connect(m_about, &QAction::triggered, this, &Form1::aboutAsked);
+}
+
+// Start-up in its documented order: texts, settings, geometry, locked target,
+// starting position, title panel on top.
+void Form1::loadStep() {
+    st.appver = QStringLiteral("1.1");
+    st.apptitle = QStringLiteral("razo");
+    setWindowTitle(st.apptitle);
+    Label5->setText(st.apptitle + QStringLiteral("\nver ") + st.appver);
+    st.list1[0].clear();
+    st.list1[1].clear();
+    rebuildStand(0);
+    rebuildStand(1);
+
+    const QStringList roots = razo::driveRoots();
+    Dir1->roots = roots;
+    const QString here = QDir::currentPath();
+    {
+        const QSignalBlocker quiet(Drive1);
+        Drive1->addItems(roots);
+        Drive1->setCurrentIndex(roots.indexOf(razo::driveOf(here, roots)));
+    }
+    Dir1->setPath(here);
+    applySettings();
+
+    pic = razo::makePicture();
+    st.waitx = st.waity = 50;
+    razo::BanInit(st, pic, port);
+    Frame1->setGeometry(0, 0, 533, 523);
+    showTitlePanel(true);
+}
+
+// Applies rizud.ini. Every value is tried on its own: a folder that is gone or a
+// file that is not listed is skipped and the rest still applies.
+void Form1::applySettings() {
+    const razo::IniValues v = razo::readIni(iniPath_);
+    iniOpened_ = v.opened;
+    if (!v.opened) {
+        st.wait = 500;
+        Text1->setText(QStringLiteral("500"));
+        st.reverse = 0;
+        Check1->setChecked(false);
+        return;
+    }
+    iniS_ = v.s;
+    iniO_ = v.o;
+    iniN_ = v.n;
+    st.wait = razo::val(v.w);
+    Text1->setText(QString::number(st.wait, 'g', 15));
+    if (!v.f.isEmpty()) {
+        const int drive = Drive1->findText(razo::driveOf(v.f, Dir1->roots), Qt::MatchExactly);
+        if (drive >= 0) Drive1->setCurrentIndex(drive);  // a new drive moves the lists
+        Dir1->setPath(v.f);
+    }
+    (v.s == QLatin1String("1") ? Option2 : Option1)->setChecked(true);
+    (v.o == QLatin1String("1") ? Option4 : Option3)->setChecked(true);
+    Check1->setChecked(razo::val(v.c) == 1);
+    for (int i = 0; i < File1->count(); ++i)
+        if (File1->item(i)->text() == v.n) selectFile(i);
+}
+
+// A drive that cannot be entered leaves the folder list where it was.
+void Form1::driveChanged(int index) {
+    if (index >= 0) Dir1->setPath(Drive1->itemText(index));
+    Label3->clear();
+}
+
+// Entering a mounted volume from its parent's listing also changes the drive shown.
+void Form1::folderChanged(const QString& path) {
+    {
+        const QSignalBlocker quiet(Drive1);
+        const int drive = Drive1->findText(razo::driveOf(path, Dir1->roots), Qt::MatchExactly);
+        if (drive >= 0) Drive1->setCurrentIndex(drive);
+    }
+    showFiles(path);
+    Label3->clear();
+}
+
+// One directory listing and one addItems: thousands of records show at once.
+void Form1::showFiles(const QString& folder) {
+    File1->clear();
+    File1->addItems(razo::listNames(folder, {QStringLiteral("*.csa")}, QDir::Files));
+}
+
+// Selects a file as a click would, updating the information line even when the
+// row was already the current one.
+void Form1::selectFile(int row) {
+    if (row < 0 || row >= File1->count()) return;
+    {
+        const QSignalBlocker quiet(File1);
+        File1->setCurrentRow(row);
+    }
+    File1->scrollToItem(File1->item(row));
+    updateInfo();
+}
+
+void Form1::updateInfo() {
+    const QListWidgetItem* item = File1->currentItem();
+    if (!item) return;
+    Label3->setText(razo::infoLine(Check1->isChecked(), Dir1->path(), item->text()));
+}
+
+// "おすすめ": a clock-seeded pick, index Int(r * count) with r in [0, 1).
+void Form1::recommend() {
+    const int count = File1->count();
+    if (count == 0) return;
+    QRandomGenerator rng(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()));
+    const double r = rng.generateDouble();
+    const int index = static_cast<int>(std::floor(r * count));
+    selectFile(std::clamp(index, 0, count - 1));
+}
+
+// Enter in the file list (no modifier; the keypad's Enter counts) starts the game.
+bool Form1::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == File1 && e->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        if (enter && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            startCommand();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, e);
+}

@@ -1,0 +1,306 @@
+// razo-soak EVENTS [SEED]: a seeded monkey on the real window. It starts records from
+// the real collection with random sides and orientations and throws pointer moves,
+// presses, stand clicks, "進める" and "タイトルへ戻る" at the game. After every event
+// the pieces of a consistent record (board, both stands and the hand) must still add
+// up to what the game began with, and the stand list boxes must show the stands.
+#include <QAction>
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFrame>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cstdio>
+#include <exception>
+#include <map>
+#include <set>
+
+#include "boardview.h"
+#include "drives.h"
+#include "form1.h"
+#include "komamove.h"
+#include "record.h"
+
+using namespace razo;
+
+namespace {
+
+constexpr int kConsistentWanted = 36;  // records whose moves replay cleanly
+constexpr int kDamagedWanted = 6;      // records that end in a message, for variety
+
+int pieceCount(const Game& st) {
+    int n = int(st.list1[0].size() + st.list1[1].size()) + (st.held().isEmpty() ? 0 : 1);
+    for (int f = 1; f <= 9; ++f)
+        for (int r = 1; r <= 9; ++r) n += st.ban[f][r].isEmpty() ? 0 : 1;
+    return n;
+}
+
+// A record is consistent when it loads, has moves, and every move plays without a
+// message and without changing the number of pieces.
+bool consistent(const QString& path) {
+    Game st;
+    bool quiet = true;
+    Port port;
+    port.message = [&](const QString&) { quiet = false; };
+    const QFileInfo fi(path);
+    const LoadResult r = loadRecord(st, port, fi.absolutePath(), fi.fileName(), false, false);
+    if (r.failed() || st.tesu < 2) return false;
+    const int pieces = pieceCount(st);
+    st.lasttesu = st.tesu - 1;
+    for (int i = 1; i <= st.lasttesu && quiet; ++i) {
+        st.tesu = i;
+        komamove(st, port, st.moves[i]);
+        if (pieceCount(st) != pieces) return false;
+    }
+    return quiet;
+}
+
+// Copies a few dozen records of the collection into dest, in a fixed order, and
+// returns the names of the consistent ones.
+std::set<QString> pickRecords(const QString& corpus, const QString& dest) {
+    QStringList all;
+    QDirIterator it(corpus, {QStringLiteral("*.csa")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) all << it.next();
+    all.sort();
+    std::set<QString> good;
+    int damaged = 0, n = 0;
+    for (const QString& path : all) {
+        const bool ok = consistent(path);
+        if (ok ? int(good.size()) >= kConsistentWanted : damaged >= kDamagedWanted) continue;
+        const QString name = QStringLiteral("%1-%2").arg(++n, 3, 10, QLatin1Char('0')).arg(QFileInfo(path).fileName());
+        if (!QFile::copy(path, dest + u'/' + name)) continue;
+        if (ok) good.insert(name);
+        else ++damaged;
+        if (int(good.size()) >= kConsistentWanted && damaged >= kDamagedWanted) break;
+    }
+    return good;
+}
+
+// A pixel of Picture1 for each square, per orientation, found through the same
+// mapping the widget uses, so the monkey can aim at the square it is asked for.
+using SquarePixels = std::map<std::pair<int, int>, QPoint>;
+SquarePixels squarePixels(const Picture& pic, int reverse) {
+    SquarePixels out;
+    Game g;
+    g.reverse = reverse;
+    for (int y = 0; y < 405; y += 3)
+        for (int x = 0; x < 378; x += 3) {
+            pointerMove(g, pic, x, y);
+            if (g.mx >= 1 && g.mx <= 9 && g.my >= 1 && g.my <= 9 && !out.count({g.mx, g.my}))
+                out[{g.mx, g.my}] = QPoint(x + 8, y + 8) + QPoint(1, 1);  // inside, past the border
+        }
+    return out;
+}
+
+class Monkey {
+public:
+    Monkey(Form1& w, const std::set<QString>& good, quint32 seed)
+        : w_(w), good_(good), rng_(seed) {
+        for (int r = 0; r < 2; ++r) pixels_[r] = squarePixels(w_.pic, r);
+    }
+
+    void step(long event) {
+        const int k = int(rng_.bounded(100));
+        // On the title panel a user mostly starts again; the rest bounces off the panel.
+        if (w_.Frame1->isVisible() && rng_.bounded(2) == 0) newStart();
+        else if (k < 30) pointerMove();
+        else if (k < 60) press();
+        else if (k < 73) standClick();
+        else if (k < 97) advance();
+        else if (k < 98) toggleGuidance();
+        else if (k < 99) gotoTitle();
+        else newStart();
+        QCoreApplication::processEvents();
+        check(event);
+    }
+
+    long violations = 0;
+    // What reached the game, to show the run did more than bounce off the panel.
+    long starts = 0, presses = 0, standClicks = 0, advances = 0, pickUps = 0, ends = 0;
+
+private:
+    // Whether a point of Picture1 is what the user would hit there (not the panel).
+    bool reaches(QWidget* target, const QPoint& local) const {
+        QWidget* client = w_.centralWidget();
+        QWidget* hit = client->childAt(target->mapTo(client, local));
+        return hit && (hit == target || target->isAncestorOf(hit));
+    }
+
+    QPoint boardPoint() {
+        // One move in three aims at the awaited square or the move's destination, so the
+        // pick-up and put-down paths run as often as the hints.
+        if (rng_.bounded(3) == 0) {
+            const QString m = w_.st.tesu >= 1 && w_.st.tesu < kMoveCells ? w_.st.moves[w_.st.tesu] : QString();
+            int f = w_.st.waitx, r = w_.st.waity;
+            if (rng_.bounded(2) == 0 && m.size() == 7) {
+                f = m.at(3).digitValue();
+                r = m.at(4).digitValue();
+            }
+            const auto& px = pixels_[w_.st.rev()];
+            const auto found = px.find({f, r});
+            if (found != px.end()) return found->second;
+        }
+        return QPoint(int(rng_.bounded(398)) - 10, int(rng_.bounded(425)) - 10);
+    }
+
+    void pointerMove() {
+        const QPoint p = boardPoint();
+        if (!reaches(w_.Picture1, p)) return;
+        QMouseEvent e(QEvent::MouseMove, p, w_.Picture1->mapToGlobal(p), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w_.Picture1, &e);
+    }
+
+    void press() {
+        if (rng_.bounded(2) == 0) pointerMove();
+        const QPoint p = boardPoint();
+        if (!reaches(w_.Picture1, p)) return;
+        ++presses;
+        static const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::LeftButton, Qt::RightButton,
+                                                  Qt::MiddleButton};
+        QTest::mouseClick(w_.Picture1, buttons[rng_.bounded(4)], {}, p);
+    }
+
+    void standClick() {
+        QListWidget* list = w_.List1[rng_.bounded(2)];
+        QPoint p(list->viewport()->width() / 2, list->viewport()->height() - 2);  // below the items
+        if (list->count() > 0 && rng_.bounded(5) != 0) {
+            QListWidgetItem* item = list->item(int(rng_.bounded(list->count())));
+            list->scrollToItem(item);
+            p = list->visualItemRect(item).center();
+        }
+        if (!reaches(list->viewport(), p)) return;
+        ++standClicks;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, p);
+    }
+
+    void advance() {
+        const QPoint p = w_.Command3->rect().center();
+        if (!reaches(w_.Command3, p)) return;
+        ++advances;
+        QTest::mouseClick(w_.Command3, Qt::LeftButton, {}, p);
+    }
+
+    void gotoTitle() {
+        if (w_.m_gototitle->isEnabled()) w_.m_gototitle->trigger();
+    }
+
+    void toggleGuidance() {
+        const QPoint p = w_.Command4->rect().center();
+        if (reaches(w_.Command4, p)) QTest::mouseClick(w_.Command4, Qt::LeftButton, {}, p);
+    }
+
+    // Back to the title when needed, then a random record, side and orientation, wait 0,
+    // and one of the three ways to start.
+    void newStart() {
+        gotoTitle();
+        if (w_.File1->count() == 0) return;
+        QListWidgetItem* item = w_.File1->item(int(rng_.bounded(w_.File1->count())));
+        w_.File1->scrollToItem(item);
+        const QPoint at = w_.File1->visualItemRect(item).center();
+        QTest::mouseClick(w_.File1->viewport(), Qt::LeftButton, {}, at);
+        (rng_.bounded(2) ? w_.Option2 : w_.Option1)->click();
+        (rng_.bounded(2) ? w_.Option4 : w_.Option3)->click();
+        w_.Text1->setText(QStringLiteral("0"));
+        switch (rng_.bounded(3)) {
+        case 0: QTest::mouseClick(w_.Command6, Qt::LeftButton); break;
+        case 1: QTest::mouseDClick(w_.File1->viewport(), Qt::LeftButton, {}, at); break;
+        default: QTest::keyClick(w_.File1, Qt::Key_Return); break;
+        }
+        if (w_.Frame1->isVisible()) return;  // the start failed with a message
+        ++starts;
+        record_ = item->text();
+        checked_ = good_.count(record_) > 0;
+        baseline_ = pieceCount(w_.st);
+    }
+
+    void check(long event) {
+        if (!held_ && !w_.st.held().isEmpty()) ++pickUps;
+        held_ = !w_.st.held().isEmpty();
+        const bool locked = w_.st.waitx == 50 && w_.st.waity == 50;
+        if (locked && !locked_ && !w_.Frame1->isVisible()) ++ends;
+        locked_ = locked;
+        QStringList faults;
+        if (checked_ && !w_.Frame1->isVisible() && pieceCount(w_.st) != baseline_)
+            faults << QStringLiteral("pieces %1, began with %2").arg(pieceCount(w_.st)).arg(baseline_);
+        for (int n = 0; n < 2; ++n)
+            if (w_.List1[n]->count() != w_.st.list1[n].size())
+                faults << QStringLiteral("List1(%1) shows %2 of %3 entries")
+                              .arg(n).arg(w_.List1[n]->count()).arg(w_.st.list1[n].size());
+        if (faults.isEmpty()) return;
+        ++violations;
+        if (violations <= 10)
+            std::printf("violation at event %ld (%s, ply %d): %s\n", event, qPrintable(record_),
+                        w_.st.tesu, qPrintable(faults.join(QStringLiteral("; "))));
+        // One report per fault: take the current count as the new baseline.
+        baseline_ = pieceCount(w_.st);
+    }
+
+    Form1& w_;
+    const std::set<QString>& good_;
+    QRandomGenerator rng_;
+    SquarePixels pixels_[2];
+    QString record_;
+    bool checked_ = false;
+    bool held_ = false;
+    bool locked_ = true;
+    int baseline_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    bool ok = true;
+    const long events = args.size() > 1 ? args.at(1).toLong(&ok) : 100000;
+    if (!ok || events < 0) {
+        std::fprintf(stderr, "usage: razo-soak [EVENTS] [SEED]\n");
+        return 2;
+    }
+    const quint32 seed = args.size() > 2 ? args.at(2).toUInt()
+                                         : quint32(QDateTime::currentMSecsSinceEpoch());
+    std::printf("seed: %u\n", seed);
+
+    QTemporaryDir tmp;
+    const QString rec = tmp.filePath(QStringLiteral("rec"));
+    if (!tmp.isValid() || !QDir().mkpath(rec)) return 2;
+    const std::set<QString> good = pickRecords(QStringLiteral(RAZO_CORPUS), rec);
+    std::printf("records: %d consistent of %d\n", int(good.size()), int(QDir(rec).count()) - 2);
+    if (good.empty()) return 2;
+
+    QDir::setCurrent(rec);  // with no settings file the lists start here
+    long crashes = 0, done = 0, violations = 0;
+    {
+        Form1 w(tmp.filePath(QStringLiteral("rizud.ini")));
+        w.answer = [](const QString&, QMessageBox::StandardButtons) { return QMessageBox::Ok; };
+        w.pauseHook = [](int) {};
+        w.show();
+        if (w.Dir1->path() != QDir(rec).absolutePath()) w.Dir1->setPath(rec);
+        Monkey monkey(w, good, seed);
+        for (; done < events; ++done) {
+            try {
+                monkey.step(done);
+            } catch (const std::exception& e) {
+                ++crashes;
+                std::printf("exception at event %ld: %s\n", done, e.what());
+            }
+        }
+        violations = monkey.violations;
+        std::printf("starts: %ld, board presses: %ld, stand clicks: %ld, advances: %ld, "
+                    "pieces picked up: %ld, records played to the end: %ld\n",
+                    monkey.starts, monkey.presses, monkey.standClicks, monkey.advances,
+                    monkey.pickUps, monkey.ends);
+        w.close();
+    }
+    std::printf("events: %ld\nviolations: %ld\ncrashes: %ld\n", done, violations, crashes);
+    std::fflush(stdout);
+    return violations == 0 && crashes == 0 ? 0 : 1;
+}

@@ -1,0 +1,237 @@
+// The title panel of the real window: drive, folder and file lists, the information
+// line, starting from the file list, and the settings read at start-up and written
+// at close.
+#include "drives.h"
+#include "test_app_window_support.h"
+
+using namespace winscene;
+
+class TestAppTitlePanel : public QObject, Scene {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        qApp->setQuitOnLastWindowClosed(false);  // later tests still run event loops
+    }
+    void init() { QVERIFY(prepare()); }
+    void cleanup() { finish(); }
+
+    // Only *.csa files in any letter case, no folders or hidden files, sorted by name.
+    void fileListAndRecommend() {
+        for (const char* n : {"b.CSA", "A.csa", "c.Csa", "notes.txt", ".hidden.csa"})
+            QVERIFY(putFile(rec() + "/" + n, kGame));
+        QVERIFY(QDir(rec()).mkdir("folder.csa"));
+        Form1& w = open();
+        QStringList listed;
+        for (int i = 0; i < w.File1->count(); ++i) listed << w.File1->item(i)->text();
+        QCOMPARE(listed, (QStringList{"A.csa", "b.CSA", "c.Csa", "drop.csa", "game.csa"}));
+        for (int i = 0; i < 20; ++i) {
+            QTest::mouseClick(w.Command7, Qt::LeftButton);
+            QVERIFY(w.File1->currentItem() && w.File1->currentItem()->isSelected());
+            QCOMPARE(w.Label3->text(), w.File1->currentItem()->text());
+        }
+        const QString empty = tmp_.filePath("empty");
+        QVERIFY(QDir().mkpath(empty));
+        QVERIFY(w.Dir1->setPath(empty));
+        QCOMPARE(w.File1->count(), 0);
+        QTest::mouseClick(w.Command7, Qt::LeftButton);
+        QCOMPARE(w.File1->currentRow(), -1);
+        QCOMPARE(w.Label3->text(), QString());
+    }
+
+    // The information line follows the selection and the check box.
+    void informationLine() {
+        Form1& w = open();
+        select("game.csa");
+        QCOMPARE(w.Label3->text(), QString("game.csa"));
+        QTest::mouseClick(w.Check1, Qt::LeftButton, {}, QPoint(5, 6));
+        QVERIFY(w.Check1->isChecked());
+        QCOMPARE(w.Label3->text(), QString("【研究会】 甲 - 乙(4手)"));
+        select("drop.csa");
+        QCOMPARE(w.Label3->text(), QString("  - (2手)"));  // no event, no names
+        QTest::mouseClick(w.Check1, Qt::LeftButton, {}, QPoint(5, 6));
+        QCOMPARE(w.Label3->text(), QString("drop.csa"));
+    }
+
+    // The folder list: the chain down to the current folder, then its subfolders.
+    void folderList() {
+        for (const char* d : {"sub/b", "sub/A", "sub/c"}) QVERIFY(QDir(rec()).mkpath(d));
+        QVERIFY(putFile(rec() + "/sub/A/x.csa", kGame));
+        Form1& w = open();
+        w.Label3->setText("stale");
+        QVERIFY(w.Dir1->setPath(rec() + "/sub"));
+        const int current = w.Dir1->currentRow();
+        QCOMPARE(w.Dir1->item(current)->data(Qt::UserRole).toString(), rec() + "/sub");
+        QStringList below;
+        for (int i = current + 1; i < w.Dir1->count(); ++i) below << w.Dir1->item(i)->text().trimmed();
+        QCOMPARE(below, (QStringList{"A", "b", "c"}));
+        QCOMPARE(w.Label3->text(), QString());
+        QCOMPARE(w.File1->count(), 0);
+        // Double click enters a folder and the file list follows.
+        doubleClick(w.Dir1, w.Dir1->model()->index(current + 1, 0));
+        QCOMPARE(w.Dir1->path(), rec() + "/sub/A");
+        QCOMPARE(w.File1->count(), 1);
+        // Enter on an ancestor goes back up; a folder that is gone changes nothing.
+        w.Dir1->setCurrentRow(w.Dir1->currentRow() - 1);
+        QTest::keyClick(w.Dir1, Qt::Key_Return);
+        QCOMPARE(w.Dir1->path(), rec() + "/sub");
+        QVERIFY(!w.Dir1->setPath(rec() + "/gone"));
+        QCOMPARE(w.Dir1->path(), rec() + "/sub");
+        // Choosing a drive moves the folder list to its root; one that cannot be
+        // entered is ignored. Folders stand in for a second and a missing drive.
+        w.Drive1->addItem(rec() + "/sub/b");
+        w.Drive1->addItem(rec() + "/missing");
+        w.Label3->setText("stale");
+        w.Drive1->setCurrentIndex(w.Drive1->count() - 2);
+        QCOMPARE(w.Dir1->path(), rec() + "/sub/b");
+        QCOMPARE(w.Label3->text(), QString());
+        w.Drive1->setCurrentIndex(w.Drive1->count() - 1);
+        QCOMPARE(w.Dir1->path(), rec() + "/sub/b");
+    }
+
+    void drives_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("drive");
+        QTest::newRow("home") << "/home/u/x" << "/";
+        QTest::newRow("volume") << "/media/usb/a/b" << "/media/usb";
+        QTest::newRow("volume root") << "/media/usb" << "/media/usb";
+        QTest::newRow("name prefix only") << "/media/usb2/a" << "/";
+        QTest::newRow("unclean") << "/media/usb/../usb/a" << "/media/usb";
+        QTest::newRow("relative") << "media/usb" << "";
+    }
+
+    void drives() {
+        QFETCH(QString, path);
+        QFETCH(QString, drive);
+        QCOMPARE(razo::driveOf(path, {"/", "/media/usb", "/mnt/data"}), drive);
+        QCOMPARE(razo::driveRoots().value(0), QString("/"));
+    }
+
+    void volumes_data() {
+        QTest::addColumn<QString>("root");
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("disk") << "/mnt/data" << QByteArray("ext4") << true;
+        QTest::newRow("usb") << "/run/media/u/STICK" << QByteArray("vfat") << true;
+        QTest::newRow("proc") << "/proc" << QByteArray("proc") << false;
+        QTest::newRow("cgroup") << "/sys/fs/cgroup" << QByteArray("cgroup2") << false;
+        QTest::newRow("tmpfs") << "/mnt/ram" << QByteArray("tmpfs") << false;
+        QTest::newRow("run") << "/run/lock" << QByteArray("ext4") << false;
+        QTest::newRow("boot") << "/boot/efi" << QByteArray("vfat") << false;
+        QTest::newRow("devices named like dev") << "/devices" << QByteArray("ext4") << true;
+    }
+
+    void volumes() {
+        QFETCH(QString, root);
+        QFETCH(QByteArray, type);
+        QFETCH(bool, offered);
+        QCOMPARE(razo::userVolume(root, type), offered);
+    }
+
+    void enterStarts_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<bool>("starts");
+        QTest::newRow("return") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << true;
+        QTest::newRow("keypad enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << true;
+        QTest::newRow("shift return") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ShiftModifier) << false;
+        QTest::newRow("ctrl return") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
+    }
+
+    void enterStarts() {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(bool, starts);
+        Form1& w = open();
+        select("game.csa");
+        QTest::keyClick(w.File1, Qt::Key(key), modifiers);
+        QCOMPARE(w.Frame1->isHidden(), starts);
+        QCOMPARE(w.m_gototitle->isEnabled(), starts);
+    }
+
+    void doubleClickStarts() {
+        Form1& w = open();
+        const auto item = w.File1->findItems("game.csa", Qt::MatchExactly).value(0);
+        doubleClick(w.File1, w.File1->model()->index(w.File1->row(item), 0));
+        QVERIFY(w.Frame1->isHidden());
+    }
+
+    void firstRunWritesDefaults() {
+        Form1& w = open();
+        QCOMPARE(w.Text1->text(), QString("500"));
+        QVERIFY(!w.Check1->isChecked());
+        QCOMPARE(w.Dir1->path(), rec());
+        w.close();
+        QCOMPARE(fileBytes(ini()), "500\r\n\"" + rec().toUtf8() + "\"\r\n,0,0\r\n\r\n" + kReserved +
+                                       kReserved + kReserved);
+    }
+
+    // Settings are applied at start-up; what the run did not decide is written back.
+    // "@" stands for the record folder, "." for the working folder the window starts in.
+    void settingsKept_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("text1");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("option2");
+        QTest::addColumn<bool>("option4");
+        QTest::addColumn<bool>("checked");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<QByteArray>("line3");
+        QTest::addColumn<QByteArray>("line4");
+        const QByteArray at = "\"@\"\r\n";
+        QTest::newRow("all set") << "250\r\n" + at + "1,1,1\r\n\"game.csa\"\r\n" << "250" << "@" << true
+                                 << true << true << "game.csa" << QByteArray("1,1,1") << QByteArray("\"game.csa\"");
+        QTest::newRow("zeros") << "0\r\n" + at + "0,0,0\r\n\"\"\r\n" << "0" << "@" << false << false << false
+                               << "" << QByteArray("0,0,0") << QByteArray();
+        QTest::newRow("ends after wait") << QByteArray("300\r\n") << "300" << "." << false << false << false
+                                         << "" << QByteArray(",,0") << QByteArray();
+        QTest::newRow("unlisted last file") << "75\r\n" + at + ",,0\r\n\"gone.csa\"\r\n" << "75" << "@" << false
+                                            << false << false << "" << QByteArray(",,0") << QByteArray("\"gone.csa\"");
+        QTest::newRow("folder gone") << QByteArray("40\r\n\"@/gone\"\r\n1,0,0\r\n\"game.csa\"\r\n") << "40" << "."
+                                     << true << false << false << "" << QByteArray("1,0,0")
+                                     << QByteArray("\"game.csa\"");
+    }
+
+    void settingsKept() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, text1);
+        QFETCH(QString, folder);
+        QFETCH(bool, option2);
+        QFETCH(bool, option4);
+        QFETCH(bool, checked);
+        QFETCH(QString, selected);
+        QFETCH(QByteArray, line3);
+        QFETCH(QByteArray, line4);
+        QVERIFY(putFile(ini(), file.replace("@", rec().toUtf8())));
+        QDir::setCurrent(tmp_.path());
+        w_ = std::make_unique<Form1>(ini());
+        Form1& w = *w_;
+        QCOMPARE(w.Text1->text(), text1);
+        QCOMPARE(w.Dir1->path(), folder == "@" ? rec() : QDir::currentPath());
+        QCOMPARE(w.Option2->isChecked(), option2);
+        QCOMPARE(w.Option4->isChecked(), option4);
+        QCOMPARE(w.Check1->isChecked(), checked);
+        QCOMPARE(w.File1->currentItem() ? w.File1->currentItem()->text() : QString(), selected);
+        if (checked && !selected.isEmpty()) QCOMPARE(w.Label3->text(), QString("【研究会】 甲 - 乙(4手)"));
+        w.close();
+        const QList<QByteArray> lines = iniLines(ini());
+        QCOMPARE(lines.value(0), text1.toUtf8() + "\r");
+        QCOMPARE(lines.value(1), "\"" + w.Dir1->path().toUtf8() + "\"\r");
+        QCOMPARE(lines.value(2), line3 + "\r");
+        QCOMPARE(lines.value(3), line4 + "\r");
+    }
+
+    void startThenCloseWritesOptions() {
+        Form1& w = open();
+        start("game.csa", true, true, "250");
+        w.Text1->setText("999");  // typed after the start: not saved
+        w.close();
+        const QList<QByteArray> lines = iniLines(ini());
+        QCOMPARE(lines.value(0), QByteArray("250\r"));
+        QVERIFY(lines.value(2).startsWith("1,1,"));
+        QCOMPARE(lines.value(3), QByteArray("\"game.csa\"\r"));
+    }
+};
+
+QTEST_MAIN(TestAppTitlePanel)
+#include "test_app_titlepanel.moc"

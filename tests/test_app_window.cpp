@@ -1,0 +1,295 @@
+// The real main window, built offscreen: its controls and their places, menus and
+// message boxes, and the wiring from mouse and buttons to the replay rules, the
+// pause included.
+#include <QAction>
+#include <QMenu>
+#include <QTimer>
+
+#include "test_app_window_support.h"
+
+using namespace winscene;
+
+class TestAppWindow : public QObject, Scene {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        qApp->setQuitOnLastWindowClosed(false);  // later tests still run event loops
+    }
+    void init() { QVERIFY(prepare()); }
+    void cleanup() { finish(); }
+
+    // Every control by its name: parent, place and size in pixels, and caption.
+    void layout_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("caption");
+        const auto row = [](const char* n, const char* p, QRect r, const QString& c = {}) {
+            QTest::newRow(n) << QString(n) << QString(p) << r << c;
+        };
+        row("Picture1", "client", {76, 28, 378, 405});
+        row("List1_1", "client", {4, 28, 65, 256});
+        row("List1_0", "client", {460, 28, 65, 256});
+        row("Label4_1", "client", {4, 4, 245, 17});
+        row("Label4_0", "client", {280, 4, 245, 17});
+        row("Image1", "client", {76, 436, 378, 75});
+        row("Label2", "client", {84, 448, 361, 57}, "ようこそ！");
+        row("Command4", "client", {456, 436, 21, 21}, "x");
+        row("Command3", "client", {460, 476, 65, 29}, "進める");
+        row("Frame1", "client", {0, 0, 533, 523});
+        row("Label6", "Frame1", {8, 12, 217, 17}, "棋譜ファイルを選んでください");
+        row("Drive1", "Frame1", {8, 32, 133, 20});
+        row("Dir1", "Frame1", {8, 56, 237, 132});
+        row("File1", "Frame1", {8, 192, 237, 270});
+        row("Label1", "Frame1", {260, 192, 61, 21}, "ウェイト");
+        row("Text1", "Frame1", {316, 188, 45, 17}, "500");
+        row("Frame2", "Frame1", {256, 212, 117, 57}, "どっちを持つ？");
+        row("Option1", "Frame2", {8, 16, 97, 17}, "▲先手・下手");
+        row("Option2", "Frame2", {8, 36, 101, 13}, "△後手・上手");
+        row("Frame3", "Frame1", {256, 272, 117, 53}, "盤の向き");
+        row("Option3", "Frame3", {8, 16, 57, 13}, "正");
+        row("Option4", "Frame3", {8, 32, 53, 17}, "逆");
+        row("Command7", "Frame1", {260, 396, 97, 29}, "おすすめ");
+        row("Command6", "Frame1", {260, 432, 97, 29}, "開始");
+        row("Check1", "Frame1", {8, 472, 177, 13}, "棋譜の情報を読み込む");
+        row("Label3", "Frame1", {8, 488, 513, 21});
+        row("Image2", "Frame1", {392, 16, 133, 461});
+        row("Label5", "Frame1", {396, 448, 125, 29}, "razo\nver 1.1");
+    }
+
+    void layout() {
+        QFETCH(QString, name);
+        QFETCH(QString, parent);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, caption);
+        Form1& w = open();
+        auto* c = w.findChild<QWidget*>(name);
+        QVERIFY2(c, qPrintable(name));
+        QCOMPARE(c->parentWidget()->objectName(), parent);
+        QCOMPARE(c->geometry(), geometry);
+        QCOMPARE(captionOf(c), caption);
+        QVERIFY(c->isVisible());
+    }
+
+    // The window itself: fixed client area, fonts, artwork, menu.
+    void window() {
+        Form1& w = open();
+        QCOMPARE(w.centralWidget()->size(), QSize(533, 523));
+        QCOMPARE(w.minimumSize(), w.maximumSize());  // not resizable
+        QCOMPARE(w.width(), 533);
+        QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(w.windowTitle(), QString("razo"));
+        QVERIFY(!w.windowIcon().isNull());
+        QCOMPARE(w.font().family(), QString("ＭＳ ゴシック"));
+        QCOMPARE(w.font().pointSize(), 9);
+        for (QListWidget* l : w.List1) QCOMPARE(l->font().family(), QString("ＭＳ Ｐゴシック"));
+        QCOMPARE(w.Label2->font().pointSize(), 12);
+        QVERIFY(w.Label2->font().bold());
+        QVERIFY(w.Label4[0]->alignment() & Qt::AlignRight);
+        QVERIFY(!w.Image1->pixmap().isNull());
+        QVERIFY(!w.Image2->pixmap().isNull());
+        QVERIFY(w.Picture2->isHidden());
+        QCOMPARE(w.Picture2->size(), QSize(344, 288));
+        QVERIFY(w.Picture1->hasMouseTracking());
+        QCOMPARE(w.m_dummy->title(), QString("メニュー"));
+        QCOMPARE(w.m_gototitle->text(), QString("タイトルへ戻る"));
+        QVERIFY(!w.m_gototitle->isEnabled());
+        QCOMPARE(w.m_ende->text(), QString("終了する"));
+        QVERIFY(w.m_dummy2->isSeparator());
+        QCOMPARE(w.m_about->text(), QString("about"));
+    }
+
+    // The title panel lies over the whole game screen until a game starts.
+    void titlePanelCovers() {
+        Form1& w = open();
+        QVERIFY(w.Frame1->isVisible());
+        for (const QPoint p : {QPoint(265, 230), QPoint(30, 100), QPoint(490, 490)}) {
+            QWidget* top = w.centralWidget()->childAt(p);
+            QVERIFY(top == w.Frame1 || w.Frame1->isAncestorOf(top));
+        }
+        moveTo(squarePoint(5, 5));
+        QCOMPARE(w.st.mx, 0);  // the board beneath sees no pointer
+        QVERIFY(!w.Command3->isEnabled());  // nor can a key reach the buttons beneath
+        QCOMPARE(w.focusWidget(), static_cast<QWidget*>(w.File1));
+        start("game.csa", false, false);
+        QVERIFY(w.Frame1->isHidden());
+        QVERIFY(w.Command3->isEnabled());
+        QCOMPARE(w.centralWidget()->childAt(265, 230), static_cast<QWidget*>(w.Picture1));
+    }
+
+    void quitQuestion_data() {
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("yes") << QMessageBox::Yes << true;
+        QTest::newRow("no") << QMessageBox::No << false;
+        QTest::newRow("cancel") << QMessageBox::Cancel << false;
+    }
+
+    void quitQuestion() {
+        QFETCH(QMessageBox::StandardButton, answer);
+        QFETCH(bool, closes);
+        Form1& w = open();
+        reply_ = answer;
+        w.m_ende->trigger();
+        QCOMPARE(w.shown, QStringList{"終了してもよろしいですか？"});
+        QCOMPARE(asked_.value(0), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QCOMPARE(w.isVisible(), !closes);
+        QCOMPARE(QFile::exists(ini()), closes);  // closing saves, staying does not
+    }
+
+    void aboutBox() {
+        Form1& w = open();
+        w.m_about->trigger();
+        QCOMPARE(w.shown.size(), 1);
+        QVERIFY(w.shown[0].contains("razo") && w.shown[0].contains("1.1"));
+        QCOMPARE(asked_.value(0), QMessageBox::StandardButtons(QMessageBox::Ok));
+        QVERIFY(w.isVisible());
+    }
+
+    void startWithoutSelection() {
+        Form1& w = open();
+        QTest::mouseClick(w.Command6, Qt::LeftButton);
+        QCOMPARE(w.shown, QStringList{"棋譜ファイルを選択してください。"});
+        QVERIFY(w.Frame1->isVisible());
+        QVERIFY(!w.m_gototitle->isEnabled());
+    }
+
+    // A start hands the options and the wait over and shows the game screen; going
+    // back to the title empties the stands and disables the menu item again.
+    void startAndBackToTitle() {
+        Form1& w = open();
+        start("game.csa", true, true, "");
+        QVERIFY(w.Frame1->isHidden());
+        QVERIFY(w.m_gototitle->isEnabled());
+        QCOMPARE(w.Text1->text(), QString("0"));
+        QCOMPARE(w.windowTitle(), QString("razo - 研究会"));
+        QCOMPARE(w.Label4[1]->text(), QString("先手：甲"));
+        QCOMPARE(w.Label4[0]->text(), QString("後手：乙"));
+        QCOMPARE(w.Label2->text(), QString("初手、▲７六歩(77)。\r\n2手目、△３四歩(33)を指してください。"));
+        QVERIFY(pauses_.isEmpty());
+        w.st.list1[0] << "▲歩";
+        w.m_gototitle->trigger();
+        QVERIFY(w.Frame1->isVisible());
+        QVERIFY(!w.m_gototitle->isEnabled());
+        QVERIFY(w.st.list1[0].isEmpty());
+        QCOMPARE(w.List1[0]->count(), 0);
+    }
+
+    // Pointer pixels on Picture1 map to squares one pixel in, past the border.
+    void pointerThroughBorder_data() {
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<int>("mx");
+        QTest::addColumn<int>("my");
+        QTest::newRow("first inside") << QPoint(13, 12) << 9 << 1;
+        QTest::newRow("left of board") << QPoint(12, 40) << 99 << 1;
+        QTest::newRow("above board") << QPoint(40, 11) << 9 << 99;
+        QTest::newRow("last inside") << QPoint(365, 389) << 1 << 9;
+        QTest::newRow("past corner") << QPoint(366, 390) << 99 << 99;
+    }
+
+    void pointerThroughBorder() {
+        QFETCH(QPoint, at);
+        QFETCH(int, mx);
+        QFETCH(int, my);
+        Form1& w = open();
+        start("game.csa", false, false);
+        moveTo(at);
+        QCOMPARE(w.st.mx, mx);
+        QCOMPARE(w.st.my, my);
+    }
+
+    // Two presses play the user's move; the reply comes after a pause of the wait.
+    void boardMoveAndReply() {
+        Form1& w = open();
+        start("game.csa", false, false, "250");
+        pressAt(7, 7);
+        QCOMPARE(w.Label2->text(), QString("▲歩を持った。\r\n初手、▲７六歩(77)を指してください。"));
+        QVERIFY(pauses_.isEmpty());
+        pressAt(7, 6);
+        QCOMPARE(pauses_, QList<int>{250});
+        QCOMPARE(w.st.ban[7][6], QString("+FU"));
+        QCOMPARE(w.st.ban[3][4], QString("-FU"));
+        QCOMPARE(w.Label2->text(), QString("2手目、△３四歩。\r\n3手目、▲２六歩(27)を指してください。"));
+    }
+
+    void dropFromStand() {
+        Form1& w = open();
+        start("drop.csa", false, false);
+        QCOMPARE(w.List1[0]->count(), 1);
+        QListWidgetItem* kaku = w.List1[0]->item(0);
+        QCOMPARE(kaku->text(), QString("▲角"));
+        QTest::mouseClick(w.List1[0]->viewport(), Qt::LeftButton, {},
+                          w.List1[0]->visualItemRect(kaku).center());
+        QVERIFY(w.Label2->text().startsWith("▲角を持った。"));
+        QCOMPARE(w.List1[0]->count(), 0);
+        pressAt(5, 5);
+        QCOMPARE(w.st.ban[5][5], QString("+KA"));
+        QCOMPARE(pauses_.size(), 1);
+    }
+
+    void advanceButton() {
+        Form1& w = open();
+        start("game.csa", false, false, "120");
+        QTest::mouseClick(w.Command3, Qt::LeftButton);
+        QCOMPARE(pauses_, QList<int>{120});
+        QCOMPARE(w.st.tesu, 3);
+        QCOMPARE(w.Label2->text(), QString("2手目、△３四歩。\r\n3手目、▲２六歩(27)を指してください。"));
+    }
+
+    // "x" hides the guidance; the hidden state outlives going back to the title.
+    void guidanceToggle() {
+        Form1& w = open();
+        start("game.csa", false, false);
+        QTest::mouseClick(w.Command4, Qt::LeftButton);
+        QVERIFY(w.Label2->isHidden());
+        QCOMPARE(w.Command4->text(), QString("<"));
+        w.m_gototitle->trigger();
+        start("game.csa", false, false);
+        QVERIFY(w.Label2->isHidden());
+        QTest::mouseClick(w.Command4, Qt::LeftButton);
+        QVERIFY(!w.Label2->isHidden());
+        QCOMPARE(w.Command4->text(), QString("x"));
+    }
+
+    // During the pause the reply's announcement is on screen while the board still
+    // shows what it showed before the user's piece was put down.
+    void duringThePause() {
+        Form1& w = open();
+        start("game.csa", false, false, "300");
+        pressAt(7, 7);
+        QTest::qWait(50);  // let the pick-up reach the screen
+        const QImage before = w.Picture1->grab().toImage();
+        w.pauseHook = nullptr;
+        QImage during;
+        QString announced;
+        moveTo(squarePoint(7, 6));
+        // Armed after the pointer move: the next event loop to run is the pause's.
+        QTimer::singleShot(50, &w, [&] {
+            during = w.Picture1->grab().toImage();
+            announced = w.Label2->text();
+        });
+        QTest::mouseClick(w.Picture1, Qt::LeftButton, {}, squarePoint(7, 6));
+        QCOMPARE(announced, QString("2手目、△３四歩。"));
+        QCOMPARE(during, before);
+        QVERIFY(w.Picture1->grab().toImage() != before);  // after the pause: both moves
+    }
+
+    // A close while the pause runs waits for the pause and the handler to end, then
+    // happens once.
+    void closeDuringPause() {
+        Form1& w = open();
+        w.pauseHook = nullptr;
+        bool closedAtOnce = true;
+        QTimer::singleShot(20, &w, [&] { closedAtOnce = w.close(); });
+        w.pauseMs(300);
+        QVERIFY(!closedAtOnce);
+        QVERIFY(w.isVisible());
+        QVERIFY(!QFile::exists(ini()));
+        QTRY_VERIFY(!w.isVisible());
+        QVERIFY(QFile::exists(ini()));
+    }
+};
+
+QTEST_MAIN(TestAppWindow)
+#include "test_app_window.moc"
