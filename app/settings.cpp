@@ -125,7 +125,10 @@ QString optionalNumber(const std::optional<int>& v) {
 // an empty config location (no home) falls back to the program's folder again.
 QString iniPath() {
     const QString appDir = QCoreApplication::applicationDirPath();
-    if (!appDir.isEmpty() && QFileInfo(appDir).isWritable()) return appDir + u'/' + kFileName;
+    // An installed program lives in a system folder: even when root could write
+    // there, the settings belong in the user's configuration folder.
+    const bool installed = appDir.startsWith(QStringLiteral("/usr/"));
+    if (!appDir.isEmpty() && !installed && QFileInfo(appDir).isWritable()) return appDir + u'/' + kFileName;
     const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     if (config.isEmpty()) return appDir + u'/' + kFileName;
     return config + u'/' + kFileName;
