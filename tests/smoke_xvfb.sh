@@ -5,14 +5,27 @@
 set -u
 
 if [ -z "${RAZO_SMOKE_INNER:-}" ]; then
-    if ! command -v xvfb-run >/dev/null || ! command -v xwininfo >/dev/null; then
-        echo "SKIP: xvfb-run or xwininfo missing"
+    if ! command -v Xvfb >/dev/null || ! command -v xwininfo >/dev/null; then
+        echo "SKIP: Xvfb or xwininfo missing"
         exit 77
     fi
     work=$(mktemp -d)
-    trap 'rm -rf "$work"' EXIT
     cp "$1" "$work/razo" || exit 1
-    RAZO_SMOKE_INNER=1 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$work"
+    # The server picks a free display itself and writes its number to fd 3, so two
+    # runs at once (or a stale lock file) never collide.
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.txt" &
+    xvfb=$!
+    trap 'kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+    for _ in $(seq 1 100); do
+        [ -s "$work/display" ] && break
+        sleep 0.1
+    done
+    if [ ! -s "$work/display" ]; then
+        echo "FAIL: Xvfb did not start"
+        cat "$work/xvfb.txt"
+        exit 1
+    fi
+    DISPLAY=":$(head -n 1 "$work/display")" RAZO_SMOKE_INNER=1 bash "$0" "$work"
     exit $?
 fi
 
