@@ -1,6 +1,7 @@
 // Turning the bytes of a record file into lines of text.
 #include <QFile>
 #include <QStringDecoder>
+#include <cstring>
 
 #include "record.h"
 
@@ -10,14 +11,27 @@ namespace {
 
 const QByteArray kBom("\xEF\xBB\xBF");
 
+// The cp932 decoder, made once per thread: opening the converter costs more than
+// decoding a whole record. Reset before each use, so no state leaks between texts.
+QStringDecoder& sjisDecoder() {
+    thread_local QStringDecoder dec = [] {
+        QStringDecoder d("windows-31j");
+        if (!d.isValid()) d = QStringDecoder("Shift_JIS");
+        return d;
+    }();
+    dec.resetState();
+    return dec;
+}
+
 // One stretch of Shift-JIS holding no 0x1A byte. ICU marks an undecodable byte with
 // U+001A and silently drops a lead byte cut off at the end; both become U+FFFD, as
 // bad UTF-8 does, so damaged text looks the same whichever encoding it was read in.
 QString sjisStretch(QByteArrayView bytes) {
-    QStringDecoder dec("windows-31j");
-    if (!dec.isValid()) dec = QStringDecoder("Shift_JIS");
+    QStringDecoder& dec = sjisDecoder();
     if (!dec.isValid()) return QString::fromLatin1(bytes);
-    QByteArray padded = bytes.toByteArray();
+    QByteArray padded;
+    padded.reserve(bytes.size() + 1);
+    padded.append(bytes);
     padded.append('\n');  // not a trail byte: a dangling lead byte is reported
     QString text = dec.decode(padded);
     text.chop(1);
@@ -32,20 +46,30 @@ QString sjisStretch(QByteArrayView bytes) {
 QString fromShiftJis(QByteArrayView bytes) {
     QString out;
     qsizetype start = 0;
-    for (qsizetype i = 0; i <= bytes.size(); ++i) {
-        if (i < bytes.size() && bytes[i] != '\x1a') continue;
-        out += sjisStretch(bytes.sliced(start, i - start));
-        if (i < bytes.size()) out += QChar(0x1A);
-        start = i + 1;
+    while (true) {
+        const qsizetype mark = bytes.indexOf('\x1a', start);
+        const qsizetype end = mark < 0 ? bytes.size() : mark;
+        out += sjisStretch(bytes.sliced(start, end - start));
+        if (mark < 0) return out;
+        out += QChar(0x1A);
+        start = mark + 1;
     }
-    return out;
 }
 
 QString fromUtf8(QByteArrayView bytes) { return QString::fromUtf8(bytes); }
 
+// Eight bytes at a time: any byte with its top bit set ends it.
 bool isAscii(QByteArrayView bytes) {
-    for (const char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    const char* p = bytes.data();
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 v;
+        std::memcpy(&v, p + i, sizeof v);
+        if (v & 0x8080808080808080ull) return false;
+    }
+    for (; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) >= 0x80) return false;
     return true;
 }
 

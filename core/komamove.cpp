@@ -1,6 +1,7 @@
 // Playing one record move, and regrouping a piece stand after a capture.
 #include "komamove.h"
 
+#include <algorithm>
 #include <array>
 
 #include "pieces.h"
@@ -18,47 +19,157 @@ QString moveError(const Game& st, const QString& m, const QString& detail) {
            m.mid(4, 1) + u' ' + m.mid(5, 2) + u' ' + kCrLf + detail;
 }
 
+// A coordinate character as a whole number, -1 when it is not a digit: the rule of
+// cint, kept here inline because a move converts four of them.
+inline int digit(QChar c) { return c >= u'0' && c <= u'9' ? c.unicode() - u'0' : -1; }
+
+constexpr int kCodeCount = 14;
+constexpr char16_t kCodes[kCodeCount][2] = {
+    {u'H', u'I'}, {u'K', u'A'}, {u'K', u'I'}, {u'G', u'I'}, {u'K', u'E'}, {u'K', u'Y'}, {u'F', u'U'},
+    {u'O', u'U'}, {u'R', u'Y'}, {u'U', u'M'}, {u'N', u'G'}, {u'N', u'K'}, {u'N', u'Y'}, {u'T', u'O'}};
+
+// Index of a two-letter piece code in kCodes, -1 for anything else.
+int codeIndex(QChar a, QChar b) {
+    for (int i = 0; i < kCodeCount; ++i)
+        if (a == kCodes[i][0] && b == kCodes[i][1]) return i;
+    return -1;
+}
+
+// A short text held in storage that is never freed. Copies of it share the characters
+// without a reference count (raw data), so handing it to a square or a stand costs
+// nothing. A text too long for the buffer is kept as an ordinary string.
+class RawText {
+public:
+    RawText() = default;
+    RawText(const RawText&) = delete;
+    RawText& operator=(const RawText&) = delete;
+    void set(const QString& s) {
+        if (s.size() >= qsizetype(buf_.size())) {
+            text_ = s;
+            return;
+        }
+        std::copy_n(s.constData(), s.size(), buf_.begin());
+        text_ = QString::fromRawData(buf_.data(), s.size());
+    }
+    const QString& text() const { return text_; }
+
+private:
+    std::array<QChar, 8> buf_{};  // stand items are at most three characters
+    QString text_;
+};
+
+// Every text a well-formed move needs, made once from the same functions a damaged
+// move goes through, so both roads give the same strings. Made in place and never
+// destroyed: the texts point into their own storage, and squares of a Game that
+// outlives this table may still share them.
+struct Texts {
+    std::array<std::array<RawText, kCodeCount>, 2> cell;  // "+FU", "-FU": side 0 "+", 1 "-"
+    std::array<std::array<RawText, kCodeCount>, 2> item;  // mark + code2kanji(code)
+    std::array<int, kCodeCount> plain{};                  // index of demote(code)
+
+    Texts() {
+        for (int i = 0; i < kCodeCount; ++i) {
+            const QString code = QString::fromUtf16(kCodes[i], 2);
+            cell[0][i].set(u'+' + code);
+            cell[1][i].set(u'-' + code);
+            item[0][i].set(kSenteMark + code2kanji(code));
+            item[1][i].set(kGoteMark + code2kanji(code));
+            const QString d = demote(code);
+            plain[i] = codeIndex(d.at(0), d.at(1));
+        }
+    }
+};
+
+const Texts& texts() {
+    static const Texts* t = new Texts;
+    return *t;
+}
+
+// cell = sign character plus piece code, a shared text when both are ordinary.
+void setCell(QString& cell, QChar sign, int code, const QString& mstr) {
+    if (code >= 0 && (sign == u'+' || sign == u'-'))
+        cell = texts().cell[sign == u'+' ? 0 : 1][code].text();
+    else
+        cell = sign + mstr.mid(5, 2);
+}
+
+// Demotes a captured cell in place and gives its stand item for the capturer (side 0
+// first player). Any cell a record can produce takes the table; others the long road.
+QString capturedItem(QString& dest, int side) {
+    const Texts& t = texts();
+    if (dest.size() == 3 && (dest.at(0) == u'+' || dest.at(0) == u'-')) {
+        const int k = codeIndex(dest.at(1), dest.at(2));
+        if (k >= 0) {
+            const int plain = t.plain[k];
+            if (plain != k) dest = t.cell[dest.at(0) == u'+' ? 0 : 1][plain].text();
+            return t.item[side][plain].text();
+        }
+    }
+    const QString code = dest.right(2);
+    const QString plain = demote(code);
+    if (dest.size() >= 2 && plain != code) dest = dest.left(dest.size() - 2) + plain;
+    return (side == 0 ? kSenteMark : kGoteMark) + code2kanji(dest.right(2));
+}
+
+// The stand order text of one mark and its nine two-character items.
+struct StandOrder {
+    QChar mark;
+    QString markText;
+    QString order;  // ▲玉▲王▲飛▲角▲金▲銀▲桂▲香▲歩
+    std::array<RawText, 9> items;
+
+    explicit StandOrder(const QString& m) : mark(m.at(0)), markText(m) {
+        for (const QChar k : QStringLiteral("玉王飛角金銀桂香歩")) order += markText + k;
+        for (int kind = 0; kind < 9; ++kind) items[kind].set(order.mid(2 * kind, 2));
+    }
+};
+
+// Never destroyed, for the same reason as texts().
+const StandOrder& standOrder(int side) {
+    static const StandOrder* sente = new StandOrder(kSenteMark);
+    static const StandOrder* gote = new StandOrder(kGoteMark);
+    return side == 0 ? *sente : *gote;
+}
+
 }  // namespace
 
 // Every coordinate is converted where it is first needed, so a damaged move fails at
 // the same point as it always has: a capture made before a bad source square stays.
 bool komamove(Game& st, const Port& port, const QString& mstr) {
     if (mstr.size() != 7) return true;
-    const QString s = mstr.mid(0, 1);
-    const QString pc = mstr.mid(5, 2);
-    const bool sente = s == u"+";
-    const QString mark = sente ? kSenteMark : kGoteMark;
+    const QChar s = mstr.at(0);
+    const bool sente = s == u'+';
+    const int side = sente ? 0 : 1;
     const int n = sente ? st.rev() : 1 - st.rev();  // the mover's stand list
+    const int pc = codeIndex(mstr.at(5), mstr.at(6));
     bool quiet = true;
 
-    const auto tx = cint(mstr.at(3));
-    const auto ty = cint(mstr.at(4));
-    if (!tx || !ty) {
+    const int tx = digit(mstr.at(3));
+    const int ty = digit(mstr.at(4));
+    if (tx < 0 || ty < 0) {
         port.say(moveError(st, mstr, QString()));
         return false;
     }
-    QString& dest = st.ban[*tx][*ty];
+    QString& dest = st.ban[tx][ty];
     if (!dest.isEmpty()) {
-        if (dest.left(1) == s) {
+        if (dest.at(0) == s) {
             port.say(moveError(st, mstr, QString()));
             return false;
         }
-        const QString code = dest.right(2);
-        const QString plain = demote(code);
-        if (dest.size() >= 2 && plain != code) dest = dest.left(dest.size() - 2) + plain;
-        st.list1[n].append(mark + code2kanji(dest.right(2)));
+        st.list1[n].append(capturedItem(dest, side));
         port.stand(n);
         quiet = komadaisort(st, port, n);
     }
 
-    const auto fx = cint(mstr.at(1));
-    const auto fy = cint(mstr.at(2));
-    if (!fx || !fy) {
+    const int fx = digit(mstr.at(1));
+    const int fy = digit(mstr.at(2));
+    if (fx < 0 || fy < 0) {
         port.say(moveError(st, mstr, QString()));
         return false;
     }
-    if (*fx == 0 && *fy == 0) {
-        const QString item = mark + code2kanji(pc);
+    if (fx == 0 && fy == 0) {
+        const QString item = pc >= 0 ? texts().item[side][pc].text()
+                                     : (sente ? kSenteMark : kGoteMark) + code2kanji(mstr.mid(5, 2));
         const qsizetype found = st.list1[n].lastIndexOf(item);
         if (found < 0) {
             const QString who = sente ? QStringLiteral("先手駒台処理") : QStringLiteral("後手駒台処理");
@@ -67,10 +178,10 @@ bool komamove(Game& st, const Port& port, const QString& mstr) {
         }
         st.list1[n].removeAt(found);
         port.stand(n);
-        dest = s + pc;
+        setCell(dest, s, pc, mstr);
     } else {
-        dest = s + pc;
-        st.ban[*fx][*fy].clear();
+        setCell(dest, s, pc, mstr);
+        st.ban[fx][fy].clear();
     }
     port.draw();
     return quiet;
@@ -78,26 +189,36 @@ bool komamove(Game& st, const Port& port, const QString& mstr) {
 
 // Counts each entry's kind by where it sits in the list's order text (first match),
 // then rewrites the list kind by kind. An entry that is not there stops everything.
+// A mark and one of the nine kanji is always found at that kind's own place, so only
+// other entries need the search.
 bool komadaisort(Game& st, const Port& port, int n) {
     if (n < 0 || n > 1) return true;
     QStringList& list = st.list1[n];
     if (list.isEmpty()) return true;
-    const QString m = n == st.rev() ? kSenteMark : kGoteMark;
-    QString order;
-    for (const QChar k : QStringLiteral("玉王飛角金銀桂香歩")) order += m + k;
+    const StandOrder& o = standOrder(n == st.rev() ? 0 : 1);
     std::array<int, 9> count{};
     for (const QString& entry : list) {
-        // An empty entry matches at position 1, so it counts as the first kind.
-        const qsizetype p = order.indexOf(entry) + 1;
-        if (p == 0) {
-            port.say(m + QStringLiteral("の駒台に別のもの(") + entry + QStringLiteral(")が入っているようです。"));
-            return false;
+        int kind = -1;
+        if (entry.size() == 2 && entry.at(0) == o.mark) {
+            for (int k = 0; k < 9 && kind < 0; ++k)
+                if (o.items[k].text().at(1) == entry.at(1)) kind = k;
         }
-        ++count[(p + 1) / 2 - 1];
+        if (kind < 0) {
+            // An empty entry matches at position 1, so it counts as the first kind.
+            const qsizetype p = o.order.indexOf(entry) + 1;
+            if (p == 0) {
+                port.say(o.markText + QStringLiteral("の駒台に別のもの(") + entry +
+                         QStringLiteral(")が入っているようです。"));
+                return false;
+            }
+            kind = int((p + 1) / 2 - 1);
+        }
+        ++count[kind];
     }
-    list.clear();
+    // Every entry was counted once, so the list keeps its length: rewrite it in place.
+    qsizetype i = 0;
     for (int kind = 0; kind < 9; ++kind)
-        for (int i = 0; i < count[kind]; ++i) list.append(order.mid(2 * kind, 2));
+        for (int c = 0; c < count[kind]; ++c) list[i++] = o.items[kind].text();
     port.stand(n);
     return true;
 }

@@ -2,6 +2,9 @@
 // understands straight into the Game. A failed load leaves what it had written.
 #include "record.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "pieces.h"
 #include "textrules.h"
 
@@ -23,6 +26,54 @@ LoadResult unreadable(int lineNo, const QString& line) {
                    QStringLiteral("行目を読み取れません。") + kCrLf + line);
 }
 
+// dst = v, reusing dst's buffer when it is its own and large enough: a Game reused
+// for record after record then stores moves without allocating.
+void assign(QString& dst, QStringView v) {
+    dst.resize(v.size());
+    std::copy(v.begin(), v.end(), dst.begin());
+}
+
+using Chars8 = quint16 __attribute__((vector_size(16)));
+
+// Index of the first CR or LF in text at or after i, or text.size(). Eight characters
+// at a time are tested for any control character at or below CR; only a block that
+// holds one is looked at character by character.
+qsizetype lineEnd(QStringView text, qsizetype i) {
+    const char16_t* p = text.utf16();
+    const qsizetype n = text.size();
+    while (true) {
+        for (; i + 8 <= n; i += 8) {
+            Chars8 v;
+            std::memcpy(&v, p + i, sizeof v);
+            const Chars8 low = v <= quint16(u'\r');
+            quint64 half[2];
+            std::memcpy(half, &low, sizeof half);
+            if (half[0] | half[1]) break;
+        }
+        const qsizetype stop = std::min(i + 8, n);
+        for (; i < stop; ++i)
+            if (p[i] == u'\r' || p[i] == u'\n') return i;
+        if (i >= n) return n;
+    }
+}
+
+// Calls f(line, lineNo) for every line of text, split as splitLines splits (CR LF,
+// LF or a lone CR; no empty line after a final terminator), without copying a line.
+// Stops early, returning what f returned, as soon as f returns a result.
+template <class F>
+std::optional<LoadResult> forEachLine(QStringView text, F f) {
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    int lineNo = 0;
+    while (start < n) {
+        const qsizetype end = lineEnd(text, start);
+        if (auto stop = f(text.sliced(start, end - start), ++lineNo)) return stop;
+        start = end + 1;
+        if (end + 1 < n && text[end] == u'\r' && text[end + 1] == u'\n') ++start;
+    }
+    return std::nullopt;
+}
+
 struct Reader {
     Game& st;
     const Port& port;
@@ -31,11 +82,13 @@ struct Reader {
     int listOf(QChar sign) const { return sign == u'+' ? st.rev() : 1 - st.rev(); }
 
     // Steps 1-3 of a load: empty the squares, moves and stands, reset what the record
-    // will fill, and fix the sides before any placement reads `reverse`.
+    // will fill, and fix the sides before any placement reads `reverse`. Emptied
+    // moves keep their buffers for the next record.
     void begin(bool option2, bool option4) {
         for (int f = 1; f <= 9; ++f)
             for (int r = 1; r <= 9; ++r) st.ban[f][r].clear();
-        for (QString& m : st.moves) m.clear();
+        for (QString& m : st.moves)
+            if (!m.isEmpty()) m.truncate(0);
         st.list1[0].clear();
         st.list1[1].clear();
         port.stand(0);
@@ -50,14 +103,14 @@ struct Reader {
     }
 
     // "P1-KY-KE-..." : rank digit, then nine three-character cells from file 9 down.
-    bool positionRow(const QString& line) {
+    bool positionRow(QStringView line) {
         const auto rank = cint(line.at(1));
         if (!rank) return false;
         for (int k = 1; k <= 9; ++k) {
-            const QString cell = line.mid(3 * k - 1, 3);
+            const QStringView cell = line.sliced(3 * k - 1, 3);
             QString& sq = st.ban[10 - k][*rank];
             if (cell.at(0) == u'+' || cell.at(0) == u'-') {
-                sq = cell;
+                assign(sq, cell);
                 ++st.komacount;
             } else {
                 sq.clear();
@@ -68,14 +121,14 @@ struct Reader {
 
     // "P+00KA55FU": four-character groups from position 3 while a whole group fits;
     // "00" puts the piece in hand (appended, not regrouped), else file and rank digits.
-    bool placement(const QString& line) {
+    bool placement(QStringView line) {
         const QChar sign = line.at(1);
-        for (int start = 3; start <= line.size() - 3; start += 4) {
-            const QString group = line.mid(start - 1, 4);
-            const QString code = group.mid(2, 2);
+        for (qsizetype start = 3; start <= line.size() - 3; start += 4) {
+            const QStringView group = line.mid(start - 1, 4);
+            const QStringView code = group.mid(2, 2);
             if (group.startsWith(u"00")) {
                 const int n = listOf(sign);
-                st.list1[n].append(code2kanji(sign + code));
+                st.list1[n].append(code2kanji(sign + code.toString()));
                 ++st.komacount;
                 port.stand(n);
                 continue;
@@ -83,7 +136,7 @@ struct Reader {
             const auto f = cint(group.at(0));
             const auto r = cint(group.at(1));
             if (!f || !r) return false;
-            st.ban[*f][*r] = sign + code;
+            st.ban[*f][*r] = sign + code.toString();
         }
         return true;
     }
@@ -91,12 +144,12 @@ struct Reader {
     // NOTE: "PI" is the standard position less the listed pieces ("PI82HI22KA"), the
     // usual way handicap records and many engine logs begin. Reading it lets those
     // records replay; the piece count then tells handicap from even games.
-    bool standardLess(const QString& line) {
+    bool standardLess(QStringView line) {
         for (int f = 1; f <= 9; ++f)
             for (int r = 1; r <= 9; ++r) st.ban[f][r].clear();
         banSetStart(st);
         st.komacount = 40;
-        for (int start = 3; start <= line.size() - 3; start += 4) {
+        for (qsizetype start = 3; start <= line.size() - 3; start += 4) {
             const auto f = cint(line.at(start - 1));
             const auto r = cint(line.at(start));
             if (!f || !r) return false;
@@ -111,47 +164,58 @@ struct Reader {
     }
 
     // Move line "+7776FU" or "+7776FU,T12". Returns a result when reading must stop.
-    std::optional<LoadResult> move(const QString& line) {
+    std::optional<LoadResult> move(QStringView line) {
         if (st.tesu > kMaxMoves) return LoadResult{LoadResult::Truncated, kMsgLimit};
-        QString mv = line;
-        const qsizetype commas = line.count(u',');
+        QStringView mv = line;
+        qsizetype comma = -1;
+        int commas = 0;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            if (line[i] != u',') continue;
+            if (commas++ == 0) comma = i;
+        }
         if (commas >= 2) return failure(kMsgMulti);
-        if (commas == 1) {
-            if (!line.contains(u",T")) return failure(kMsgMulti);
-            mv = line.left(line.indexOf(u','));
+        if (comma >= 0) {
+            // With one comma, ",T" can only begin at that comma.
+            if (comma + 1 >= line.size() || line.at(comma + 1) != u'T') return failure(kMsgMulti);
+            mv = line.first(comma);
         }
         if (mv.size() > 7) return failure(kMsgTooLong);
-        st.moves[st.tesu] = mv;
+        assign(st.moves[st.tesu], mv);
         ++st.tesu;
         return std::nullopt;
     }
 
     // Classifies one line by the first rule that matches, in the record's rule order.
-    std::optional<LoadResult> classify(const QString& text, int lineNo) {
-        if (text.isEmpty() || text.at(0) == u'\'' || text.at(0) == u'V') return std::nullopt;
-        if (text.startsWith(u"N+")) { st.sente = text.mid(2); return std::nullopt; }
-        if (text.startsWith(u"N-")) { st.gote = text.mid(2); return std::nullopt; }
-        if (text == u"+" || text == u"-") { st.teban = text; return std::nullopt; }
-        if (text.at(0) == u'P') {
+    // Every rule before the "$" one looks at the first one or two characters only.
+    std::optional<LoadResult> classify(QStringView text, int lineNo) {
+        if (text.isEmpty()) return std::nullopt;
+        const QChar c0 = text.at(0);
+        const QChar c1 = text.size() >= 2 ? text.at(1) : QChar();
+        if (c0 == u'\'' || c0 == u'V') return std::nullopt;
+        if (c0 == u'N' && c1 == u'+') { st.sente = text.mid(2).toString(); return std::nullopt; }
+        if (c0 == u'N' && c1 == u'-') { st.gote = text.mid(2).toString(); return std::nullopt; }
+        const bool sign = c0 == u'+' || c0 == u'-';
+        if (sign && text.size() == 1) { st.teban = text.toString(); return std::nullopt; }
+        if (c0 == u'P') {
             bool ok = true;
-            if (text.startsWith(u"PI")) {
+            if (c1 == u'I') {
                 ok = standardLess(text);
             } else if (text.size() == 29) {
                 ok = positionRow(text);
-            } else if (text.startsWith(u"P+") || text.startsWith(u"P-")) {
+            } else if (c1 == u'+' || c1 == u'-') {
                 if (text.contains(u"AL")) return failure(kMsgAll);
                 ok = placement(text);
             }
-            if (!ok) return unreadable(lineNo, text);
+            if (!ok) return unreadable(lineNo, text.toString());
             return std::nullopt;
         }
-        if (text.at(0) == u'T' || text.at(0) == u'%') return std::nullopt;
-        if (text.contains(u'$')) {
-            if (text.left(7).toUpper() == u"$EVENT:")
-                port.setCaption(st.apptitle + QStringLiteral(" - ") + text.mid(7));
+        if (c0 == u'T' || c0 == u'%') return std::nullopt;
+        if (std::find(text.begin(), text.end(), u'$') != text.end()) {
+            if (text.left(7).toString().toUpper() == u"$EVENT:")
+                port.setCaption(st.apptitle + QStringLiteral(" - ") + text.mid(7).toString());
             return std::nullopt;
         }
-        if ((text.at(0) == u'+' || text.at(0) == u'-') && text.size() >= 2) return move(text);
+        if (sign) return move(text);  // at least two characters by now
         return std::nullopt;
     }
 };
@@ -162,14 +226,12 @@ LoadResult loadRecordBytes(Game& st, const Port& port, const QByteArray& bytes,
                            const QString& file, bool option2, bool option4) {
     Reader reader{st, port};
     reader.begin(option2, option4);
-    const QStringList lines = splitLines(decodeRecord(bytes));
+    const QString text = decodeRecord(bytes);
     LoadResult result;
-    for (int i = 0; i < lines.size(); ++i) {
-        if (auto stop = reader.classify(lines.at(i), i + 1)) {
-            result = *stop;
-            break;
-        }
-    }
+    if (auto stop = forEachLine(text, [&](QStringView line, int lineNo) {
+            return reader.classify(line, lineNo);
+        }))
+        result = *stop;
     if (!result.failed()) st.lastfile = file;
     return result;
 }

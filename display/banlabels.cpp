@@ -74,6 +74,14 @@ std::vector<LabelPixel> labelLayer(QSize size, int rev) {
 }
 
 // Source-over of premultiplied text pixels: c = s + d * (255 - alpha) / 255 per channel.
+quint32 blendLabelPixel(quint32 d, quint32 premul) {
+    const quint32 inv = 255 - qAlpha(premul);
+    const quint32 r = qRed(premul) + mul255(qRed(d), inv);
+    const quint32 g = qGreen(premul) + mul255(qGreen(d), inv);
+    const quint32 b = qBlue(premul) + mul255(qBlue(d), inv);
+    return 0xff000000u | (std::min(r, 255u) << 16) | (std::min(g, 255u) << 8) | std::min(b, 255u);
+}
+
 void blendLabels(QImage& img, const std::vector<LabelPixel>& layer) {
     if (layer.empty()) return;
     uchar* bits = img.bits();
@@ -81,11 +89,7 @@ void blendLabels(QImage& img, const std::vector<LabelPixel>& layer) {
     for (const LabelPixel& lp : layer) {
         if (lp.x < 0 || lp.y < 0 || lp.x >= img.width() || lp.y >= img.height()) continue;
         quint32& d = reinterpret_cast<quint32*>(bits + lp.y * bpl)[lp.x];
-        const quint32 inv = 255 - qAlpha(lp.premul);
-        const quint32 r = qRed(lp.premul) + mul255(qRed(d), inv);
-        const quint32 g = qGreen(lp.premul) + mul255(qGreen(d), inv);
-        const quint32 b = qBlue(lp.premul) + mul255(qBlue(d), inv);
-        d = 0xff000000u | (std::min(r, 255u) << 16) | (std::min(g, 255u) << 8) | std::min(b, 255u);
+        d = blendLabelPixel(d, lp.premul);
     }
 }
 
