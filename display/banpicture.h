@@ -17,7 +17,7 @@ struct Picture {
     QImage image;   // Picture1's kept image: what the widget shows
     double komaw = 0, komah = 0;            // sprite cell size, fractional
     int banx = 13, bany = 12, masw = 39, mash = 42;
-    // Precomputed at load (bancache.h): scaled masks and sprites per sheet cell, and
+    // Made on first use (bancache.h): scaled masks and sprites per sheet cell, and
     // the labels per orientation. Made again by the drawing functions when board,
     // sheet or geometry were changed by hand.
     struct Cache;
