@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 #include <cmath>
 
 namespace razo {
@@ -77,14 +78,23 @@ private:
 
 // Settings bytes to text: a UTF-8 byte-order mark means UTF-8 (the form written when a
 // path does not fit cp932), everything else is cp932.
+bool isAscii(const QByteArray& bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 QString decodeIni(const QByteArray& bytes) {
     if (bytes.startsWith(kUtf8Bom)) return QString::fromUtf8(bytes.mid(kUtf8Bom.size()));
+    // cp932 is ASCII below 0x80, and a usual settings file is plain ASCII: skipping
+    // the converter there keeps start-up from loading it at all.
+    if (isAscii(bytes)) return QString::fromLatin1(bytes);
     QStringDecoder dec(kCodePage, QStringDecoder::Flag::Stateless);
     return dec.decode(bytes);
 }
 
 // cp932 bytes of text, or nothing when any character would not come back unchanged.
 std::optional<QByteArray> encodeCp932(const QString& text) {
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; }))
+        return text.toLatin1();
     QStringEncoder enc(kCodePage, QStringEncoder::Flag::Stateless);
     QByteArray bytes = enc.encode(text);
     if (enc.hasError()) return std::nullopt;
