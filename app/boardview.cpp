@@ -5,8 +5,7 @@
 
 namespace razo {
 
-BoardView::BoardView(Game& st, Picture& pic, QWidget* parent)
-    : QWidget(parent), st_(st), pic_(pic) {
+BoardView::BoardView(Game& st, Picture& pic, QWidget* parent) : QWidget(parent), st_(st), pic_(pic) {
     setMouseTracking(true);  // pointer moves arrive with no button held
     setAttribute(Qt::WA_OpaquePaintEvent);
 }

@@ -3,8 +3,8 @@
 #include <QImage>
 #include <QWidget>
 
-#include "display/banpicture.h"
 #include "core/state.h"
+#include "display/banpicture.h"
 
 namespace razo {
 

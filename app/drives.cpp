@@ -9,8 +9,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <optional>
-#include <sys/stat.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace razo {
@@ -26,18 +26,16 @@ bool under(const QString& path, const QString& prefix) {
 }  // namespace
 
 bool userVolume(const QString& root, const QByteArray& fsType) {
-    static const char* const pseudo[] = {
-        "proc",    "sysfs",      "devtmpfs",  "devpts",    "tmpfs",    "overlay",
-        "squashfs", "mqueue",    "debugfs",   "tracefs",   "securityfs", "pstore",
-        "bpf",     "autofs",     "fusectl",   "configfs",  "hugetlbfs", "binfmt_misc",
-        "nsfs",    "ramfs"};
+    static const char* const pseudo[] = {"proc",       "sysfs",     "devtmpfs",    "devpts",  "tmpfs",
+                                         "overlay",    "squashfs",  "mqueue",      "debugfs", "tracefs",
+                                         "securityfs", "pstore",    "bpf",         "autofs",  "fusectl",
+                                         "configfs",   "hugetlbfs", "binfmt_misc", "nsfs",    "ramfs"};
     if (fsType.startsWith("cgroup")) return false;
     for (const char* p : pseudo)
         if (fsType == p) return false;
     for (const char* p : {"/proc", "/sys", "/dev"})
         if (under(root, QLatin1String(p))) return false;
-    if (under(root, QStringLiteral("/run")) && !under(root, QStringLiteral("/run/media")))
-        return false;
+    if (under(root, QStringLiteral("/run")) && !under(root, QStringLiteral("/run/media"))) return false;
     if (root.startsWith(QLatin1String("/boot"))) return false;
     return true;
 }
@@ -92,8 +90,8 @@ void sortNames(QStringList& names) {
     std::sort(entries.begin(), entries.end(), [&names](const Entry& a, const Entry& b) {
         const QString& x = names.at(a.index);
         const QString& y = names.at(b.index);
-        const int folded = a.ascii && b.ascii ? a.folded.compare(b.folded)
-                                              : x.compare(y, Qt::CaseInsensitive);
+        const int folded =
+            a.ascii && b.ascii ? a.folded.compare(b.folded) : x.compare(y, Qt::CaseInsensitive);
         return folded != 0 ? folded < 0 : x < y;
     });
     QStringList sorted;
@@ -140,8 +138,10 @@ Kind kindOf(DIR* d, const dirent* e) {
     struct stat sb;
     if (type == DT_UNKNOWN) {  // file systems that do not say
         if (fstatat(dirfd(d), e->d_name, &sb, AT_SYMLINK_NOFOLLOW) != 0) return Kind::Skip;
-        type = S_ISLNK(sb.st_mode) ? DT_LNK : S_ISREG(sb.st_mode) ? DT_REG
-             : S_ISDIR(sb.st_mode) ? DT_DIR : DT_UNKNOWN;
+        type = S_ISLNK(sb.st_mode)   ? DT_LNK
+               : S_ISREG(sb.st_mode) ? DT_REG
+               : S_ISDIR(sb.st_mode) ? DT_DIR
+                                     : DT_UNKNOWN;
     }
     if (type == DT_REG) return Kind::File;
     if (type == DT_DIR) return Kind::Dir;
@@ -154,8 +154,7 @@ Kind kindOf(DIR* d, const dirent* e) {
 // from the directory itself (a stat only for links and file systems that do not say),
 // and the same rules: hidden names, "." and "..", devices, pipes and broken links
 // left out. Empty optional for kinds this does not cover.
-std::optional<QStringList> readNames(const QString& folder, const QStringList& filters,
-                                     QDir::Filters kind) {
+std::optional<QStringList> readNames(const QString& folder, const QStringList& filters, QDir::Filters kind) {
     const QDir::Filters direct = QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot;
     if ((kind & ~direct) != 0 || (kind & (QDir::Files | QDir::Dirs)) == 0) return std::nullopt;
     std::vector<NameFilter> match;

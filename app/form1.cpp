@@ -25,8 +25,8 @@
 #include "app/drives.h"
 #include "app/folderlist.h"
 #include "app/form1_log.h"
-#include "replay/replay.h"
 #include "app/settings.h"
+#include "replay/replay.h"
 
 // The artwork sits in a static library; referencing its initialiser keeps it linked.
 static void initArtwork() { Q_INIT_RESOURCE(assets); }
@@ -162,8 +162,7 @@ protected:
             if (!w || qobject_cast<QMenu*>(w) || qobject_cast<QMenuBar*>(w)) return false;
             return w->window() == window_;
         }
-        default:
-            return false;
+        default: return false;
         }
     }
 
@@ -222,7 +221,8 @@ bool Form1::launch(const razo::StartInput& in, bool retry) {
     trainer.guidanceHidden = Label2->isHidden();
     razo::Names names;
     const razo::StartResult r = razo::startTraining(st, trainer, pic, ui, in, names);
-    if (r == razo::StartResult::LoadFailed || r == razo::StartResult::Refused || r == razo::StartResult::Started)
+    if (r == razo::StartResult::LoadFailed || r == razo::StartResult::Refused ||
+        r == razo::StartResult::Started)
         pastFileCheck_ = true;
     // A load that failed or was refused has still emptied and refilled the stands.
     rebuildStand(0);
@@ -290,7 +290,7 @@ void Form1::toggleGuidance() {
 // Back to the title panel; the board and the target stay as they are.
 void Form1::gotoTitle() {
     razo::trainerLeave(st, trainer, ui);  // a quiz left early shows its figures so far
-    refreshFiles();  // a record saved meanwhile shows up
+    refreshFiles();                       // a record saved meanwhile shows up
     showTitlePanel(true);
     st.list1[0].clear();
     st.list1[1].clear();
@@ -303,9 +303,9 @@ void Form1::gotoTitle() {
 // kept out of keyboard reach then, so no key can advance a game nobody sees.
 void Form1::showTitlePanel(bool on) {
     Frame1->setVisible(on);
-    for (QWidget* w : {static_cast<QWidget*>(List1[0]), static_cast<QWidget*>(List1[1]),
-                       static_cast<QWidget*>(Command3), static_cast<QWidget*>(Command4),
-                       static_cast<QWidget*>(Command8), static_cast<QWidget*>(Command9)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(List1[0]), static_cast<QWidget*>(List1[1]), static_cast<QWidget*>(Command3),
+          static_cast<QWidget*>(Command4), static_cast<QWidget*>(Command8), static_cast<QWidget*>(Command9)})
         w->setEnabled(!on);
     if (on) {
         Frame1->raise();

@@ -10,12 +10,12 @@
 #include <memory>
 #include <vector>
 
-#include "app/settings.h"
-#include "display/banpicture.h"
-#include "core/state.h"
-#include "replay/ui.h"
-#include "replay/quiz.h"
 #include "app/options.h"
+#include "app/settings.h"
+#include "core/state.h"
+#include "display/banpicture.h"
+#include "replay/quiz.h"
+#include "replay/ui.h"
 
 class QAction;
 class QCheckBox;
@@ -60,8 +60,7 @@ public:
     // Every message box of the program goes through msgBox (OK) or askBox. When
     // answer is set it is called instead of showing a box, so no test hangs on a
     // modal box; shown logs every text asked, answered or not.
-    std::function<QMessageBox::StandardButton(const QString& text, QMessageBox::StandardButtons)>
-        answer;
+    std::function<QMessageBox::StandardButton(const QString& text, QMessageBox::StandardButtons)> answer;
     QStringList shown;
     QMessageBox::StandardButton msgBox(const QString& text);
     QMessageBox::StandardButton askBox(const QString& text, QMessageBox::StandardButtons buttons,
@@ -191,16 +190,16 @@ private:
 
     QString iniPath_;
     QString optionsPath_;
-    razo::IniValues iniRead_;      // rizud.ini as read at load, for the close-time save
-    bool pastFileCheck_ = false;   // a start of this run got past the file check
-    bool loadedThisRun_ = false;   // a record loaded in this run (st.lastfile is ours)
+    razo::IniValues iniRead_;     // rizud.ini as read at load, for the close-time save
+    bool pastFileCheck_ = false;  // a start of this run got past the file check
+    bool loadedThisRun_ = false;  // a record loaded in this run (st.lastfile is ours)
     bool saved_ = false;
     int busy_ = 0;
     bool closePending_ = false;
     std::vector<std::function<void()>> idleQueue_;
-    bool pausing_ = false;  // inside the pause: board and stand input is discarded
-    QString startPath_;     // set while startFile runs: the record 開始 starts instead
-    QString listedFolder_;  // the folder File1 lists
-    bool loading_ = false;  // inside loadStep: the lists are filled once
+    bool pausing_ = false;                     // inside the pause: board and stand input is discarded
+    QString startPath_;                        // set while startFile runs: the record 開始 starts instead
+    QString listedFolder_;                     // the folder File1 lists
+    bool loading_ = false;                     // inside loadStep: the lists are filled once
     std::shared_ptr<QTemporaryDir> pasteDir_;  // holds the record pasted last
 };

@@ -23,16 +23,14 @@ const QString kGothic = QStringLiteral("ＭＳ ゴシック");
 const QString kPGothic = QStringLiteral("ＭＳ Ｐゴシック");
 
 // Names and places a control; positions are relative to its parent.
-template <class W>
-W* place(W* w, const char* name, int x, int y, int width, int height) {
+template <class W> W* place(W* w, const char* name, int x, int y, int width, int height) {
     w->setObjectName(QLatin1String(name));
     w->setGeometry(x, y, width, height);
     return w;
 }
 
 // Labels read from their top edge, as the layout's heights assume.
-QLabel* label(QWidget* parent, const char* name, const QString& text, int x, int y, int w,
-              int h) {
+QLabel* label(QWidget* parent, const char* name, const QString& text, int x, int y, int w, int h) {
     QLabel* l = place(new QLabel(text, parent), name, x, y, w, h);
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return l;
@@ -40,12 +38,11 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, int x, int
 
 // A group whose caption sits on its border line, so the documented child positions
 // (measured from the group's top edge) clear the caption.
-QGroupBox* group(QWidget* parent, const char* name, const QString& title, int x, int y, int w,
-                 int h) {
+QGroupBox* group(QWidget* parent, const char* name, const QString& title, int x, int y, int w, int h) {
     QGroupBox* g = place(new QGroupBox(title, parent), name, x, y, w, h);
-    g->setStyleSheet(QStringLiteral(
-        "QGroupBox { border: 1px solid palette(mid); margin-top: 6px; }"
-        "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0px 2px; }"));
+    g->setStyleSheet(
+        QStringLiteral("QGroupBox { border: 1px solid palette(mid); margin-top: 6px; }"
+                       "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0px 2px; }"));
     return g;
 }
 
@@ -81,8 +78,7 @@ void Form1::buildControls() {
     Label2->raise();
 
     Command4 = place(new QPushButton(QStringLiteral("x"), client), "Command4", 456, 436, 21, 21);
-    Command3 = place(new QPushButton(QStringLiteral("進める"), client), "Command3", 460, 476, 65,
-                     29);
+    Command3 = place(new QPushButton(QStringLiteral("進める"), client), "Command3", 460, 476, 65, 29);
     // The sprite sheet lives in pic; this hidden picture only keeps the documented name.
     Picture2 = label(client, "Picture2", QString(), 600, 0, 344, 288);
     Picture2->hide();
@@ -92,9 +88,8 @@ void Form1::buildControls() {
     buildMenu();
     // Fixed single border: the window is exactly the client area plus the menu bar.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 }
 
 // The title panel: file choice, options and title art over the whole client area.
@@ -104,8 +99,7 @@ void Form1::buildTitlePanel() {
     Frame1->setFrameShape(QFrame::NoFrame);
     Frame1->setAutoFillBackground(true);  // hides the game screen beneath
 
-    Label6 = label(Frame1, "Label6", QStringLiteral("棋譜ファイルを選んでください"), 8, 12, 217,
-                   17);
+    Label6 = label(Frame1, "Label6", QStringLiteral("棋譜ファイルを選んでください"), 8, 12, 217, 17);
     Drive1 = place(new QComboBox(Frame1), "Drive1", 8, 32, 133, 20);
     Dir1 = place(new razo::FolderList(Frame1), "Dir1", 8, 56, 237, 132);
     File1 = place(new QListWidget(Frame1), "File1", 8, 192, 237, 270);
@@ -116,21 +110,17 @@ void Form1::buildTitlePanel() {
     Text1->setStyleSheet(QStringLiteral("QLineEdit { padding: 0px; }"));
 
     Frame2 = group(Frame1, "Frame2", QStringLiteral("どっちを持つ？"), 256, 212, 117, 57);
-    Option1 = place(new QRadioButton(QStringLiteral("▲先手・下手"), Frame2), "Option1", 8, 16, 97,
-                    17);
-    Option2 = place(new QRadioButton(QStringLiteral("△後手・上手"), Frame2), "Option2", 8, 36,
-                    101, 13);
+    Option1 = place(new QRadioButton(QStringLiteral("▲先手・下手"), Frame2), "Option1", 8, 16, 97, 17);
+    Option2 = place(new QRadioButton(QStringLiteral("△後手・上手"), Frame2), "Option2", 8, 36, 101, 13);
     Option1->setChecked(true);
     Frame3 = group(Frame1, "Frame3", QStringLiteral("盤の向き"), 256, 272, 117, 53);
     Option3 = place(new QRadioButton(QStringLiteral("正"), Frame3), "Option3", 8, 16, 57, 13);
     Option4 = place(new QRadioButton(QStringLiteral("逆"), Frame3), "Option4", 8, 32, 53, 17);
     Option3->setChecked(true);
 
-    Command7 = place(new QPushButton(QStringLiteral("おすすめ"), Frame1), "Command7", 260, 396, 97,
-                     29);
+    Command7 = place(new QPushButton(QStringLiteral("おすすめ"), Frame1), "Command7", 260, 396, 97, 29);
     Command6 = place(new QPushButton(QStringLiteral("開始"), Frame1), "Command6", 260, 432, 97, 29);
-    Check1 = place(new QCheckBox(QStringLiteral("棋譜の情報を読み込む"), Frame1), "Check1", 8, 472,
-                   177, 13);
+    Check1 = place(new QCheckBox(QStringLiteral("棋譜の情報を読み込む"), Frame1), "Check1", 8, 472, 177, 13);
     Label3 = label(Frame1, "Label3", QString(), 8, 488, 513, 21);
 
     buildModeControls();

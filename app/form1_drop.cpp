@@ -36,12 +36,9 @@ QString localPathOf(const QMimeData* data) {
 
 QString extensionFor(razo::RecordFormat f) {
     switch (f) {
-    case razo::RecordFormat::Kif:
-        return QStringLiteral("kif");
-    case razo::RecordFormat::Ki2:
-        return QStringLiteral("ki2");
-    case razo::RecordFormat::Csa:
-        break;
+    case razo::RecordFormat::Kif: return QStringLiteral("kif");
+    case razo::RecordFormat::Ki2: return QStringLiteral("ki2");
+    case razo::RecordFormat::Csa: break;
     }
     return QStringLiteral("csa");
 }

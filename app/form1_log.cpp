@@ -3,8 +3,8 @@
 #include "app/form1_log.h"
 
 #include <QAction>
-#include <QEvent>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFrame>
 #include <QMenu>
@@ -71,9 +71,7 @@ bool FormLog::eventFilter(QObject* watched, QEvent* e) {
     return false;
 }
 
-QDateTime FormLog::now() const {
-    return w_.logClock ? w_.logClock() : QDateTime::currentDateTimeUtc();
-}
+QDateTime FormLog::now() const { return w_.logClock ? w_.logClock() : QDateTime::currentDateTimeUtc(); }
 
 void FormLog::open() {
     if (opened_) return;
@@ -113,9 +111,9 @@ void FormLog::gameStarted(const Trainer& tr) {
     if (event.startsWith(prefix)) event = event.mid(prefix.size());
     else if (event == fresh.apptitle) event.clear();
     const store::RecordInfo info = store::recordInfo(fresh, path, event, format);
-    const store::Mode mode = session_                  ? store::Mode::Review
-                             : tr.mode == Mode::Quiz   ? store::Mode::Quiz
-                                                       : store::Mode::Replay;
+    const store::Mode mode = session_                ? store::Mode::Review
+                             : tr.mode == Mode::Quiz ? store::Mode::Quiz
+                                                     : store::Mode::Replay;
     game_ = log_->startGame(info, mode, in.options.secondPlayer ? 1 : 0);
     log_->noteFolder(QFileInfo(path).absolutePath());
 }
@@ -161,7 +159,8 @@ void FormLog::leftGame() {
 
 void FormLog::showStats() {
     if (!stats) {
-        stats = new StatsWindow(*log_, [this] { return now(); }, &w_);
+        stats = new StatsWindow(
+            *log_, [this] { return now(); }, &w_);
         stats->setAttribute(Qt::WA_DeleteOnClose);
         stats->message = [this](const QString& t) { w_.msgBox(t); };
     } else {

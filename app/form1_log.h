@@ -29,7 +29,7 @@ struct ReviewStep {
     store::DueRecord record;  // path: where it was found this time
     int side = 0;             // 0 first player, 1 second player
     QList<store::ReviewItem> items;
-    bool repeat = false;      // the in-session second showing of items missed again
+    bool repeat = false;  // the in-session second showing of items missed again
 };
 
 // Splits due records into steps, one per record and side, items in move order.

@@ -22,8 +22,7 @@
 
 namespace {
 
-template <class W>
-W* place(W* w, const char* name, int x, int y, int width, int height) {
+template <class W> W* place(W* w, const char* name, int x, int y, int width, int height) {
     w->setObjectName(QLatin1String(name));
     w->setGeometry(x, y, width, height);
     return w;
@@ -33,8 +32,8 @@ W* place(W* w, const char* name, int x, int y, int width, int height) {
 QString duration(qint64 ms) {
     if (ms < 60000) return QString::number(double(ms) / 1000.0, 'f', 1) + QStringLiteral("秒");
     const qint64 s = ms / 1000;
-    return QString::number(s / 60) + QStringLiteral("分") + QStringLiteral("%1").arg(s % 60, 2, 10, QLatin1Char('0')) +
-           QStringLiteral("秒");
+    return QString::number(s / 60) + QStringLiteral("分") +
+           QStringLiteral("%1").arg(s % 60, 2, 10, QLatin1Char('0')) + QStringLiteral("秒");
 }
 
 // What went wrong on a missed move, in a few words.
@@ -51,9 +50,9 @@ QString missNote(const razo::MoveRecord& r) {
 // Title panel, middle column above ウェイト: the mode, the start ply and the notation.
 void Form1::buildModeControls() {
     Frame4 = place(new QGroupBox(QStringLiteral("モード"), Frame1), "Frame4", 256, 36, 117, 57);
-    Frame4->setStyleSheet(QStringLiteral(
-        "QGroupBox { border: 1px solid palette(mid); margin-top: 6px; }"
-        "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0px 2px; }"));
+    Frame4->setStyleSheet(
+        QStringLiteral("QGroupBox { border: 1px solid palette(mid); margin-top: 6px; }"
+                       "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0px 2px; }"));
     Option5 = place(new QRadioButton(QStringLiteral("並べ"), Frame4), "Option5", 8, 16, 97, 17);
     Option6 = place(new QRadioButton(QStringLiteral("出題"), Frame4), "Option6", 8, 36, 97, 15);
     Option5->setToolTip(QStringLiteral("指す手を示します"));
@@ -110,9 +109,7 @@ void Form1::saveOptions() {
     razo::writeOptions(optionsPath_, o);
 }
 
-void Form1::showGameButtons() {
-    Command8->setVisible(trainer.mode == razo::Mode::Quiz);
-}
+void Form1::showGameButtons() { Command8->setVisible(trainer.mode == razo::Mode::Quiz); }
 
 std::optional<bool> Form1::askPromotion(int file, int rank) {
     if (promotionHook) return promotionHook(file, rank);
@@ -163,7 +160,8 @@ void Form1::showSummaryWindow(const razo::Summary& s) {
         box.setWindowTitle(QStringLiteral("結果 - ") + s.file);
         auto* layout = new QVBoxLayout(&box);
         auto* head = new QLabel(s.complete ? QStringLiteral("棋譜の終わりまで出題しました。")
-                                           : QStringLiteral("途中までの結果です。"), &box);
+                                           : QStringLiteral("途中までの結果です。"),
+                                &box);
         layout->addWidget(head);
         auto* form = new QFormLayout;
         auto add = [&](const QString& k, const QString& v) {
@@ -177,19 +175,21 @@ void Form1::showSummaryWindow(const razo::Summary& s) {
         add(QStringLiteral("ヒント"), QString::number(s.hints) + QStringLiteral("回（") +
                                           QString::number(s.hintedMoves) + QStringLiteral("手）"));
         add(QStringLiteral("進めた"), QString::number(s.gaveUp) + QStringLiteral("手"));
-        add(QStringLiteral("時間"), QStringLiteral("合計 ") + duration(s.totalMs) + QStringLiteral("　平均 ") +
-                                        duration(s.averageMs));
+        add(QStringLiteral("時間"), QStringLiteral("合計 ") + duration(s.totalMs) +
+                                        QStringLiteral("　平均 ") + duration(s.averageMs));
         layout->addLayout(form);
         layout->addWidget(new QLabel(QStringLiteral("間違えた手"), &box));
         auto* list = new QListWidget(&box);
         list->setObjectName(QStringLiteral("missed"));
         for (const razo::MoveRecord& r : s.missed)
-            list->addItem(QString::number(r.ply) + QStringLiteral("手目　") + r.text + QStringLiteral("　") + missNote(r));
+            list->addItem(QString::number(r.ply) + QStringLiteral("手目　") + r.text + QStringLiteral("　") +
+                          missNote(r));
         if (s.missed.isEmpty()) list->addItem(QStringLiteral("ありません。お見事です。"));
         list->setMinimumHeight(120);
         layout->addWidget(list);
         auto* buttons = new QDialogButtonBox(&box);
-        QPushButton* again = buttons->addButton(QStringLiteral("間違えた手をもう一度"), QDialogButtonBox::AcceptRole);
+        QPushButton* again =
+            buttons->addButton(QStringLiteral("間違えた手をもう一度"), QDialogButtonBox::AcceptRole);
         buttons->addButton(QStringLiteral("閉じる"), QDialogButtonBox::RejectRole);
         again->setEnabled(!s.missed.isEmpty());
         connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);

@@ -114,8 +114,7 @@ void FormLog::nextStep() {
                 if (!joined.isEmpty() && joined.last().record.recordId == st.record.recordId &&
                     joined.last().side == st.side)
                     joined.last().items += st.items;
-                else
-                    joined.append(st);
+                else joined.append(st);
             }
             s.queue = joined;
             s.repeated = 0;
@@ -150,7 +149,8 @@ void FormLog::endReview(bool complete) {
     lines << QStringLiteral("復習した手：%1 手（一回目で正解 %2 手）").arg(s.asked).arg(s.firstTry);
     if (s.repeated > 0) lines << QStringLiteral("最後にもう一度出した手：%1 手").arg(s.repeated);
     if (!s.skipped.isEmpty())
-        lines << QStringLiteral("見つからなかった棋譜：%1 局（その手は次の復習に残ります）").arg(s.skipped.size());
+        lines << QStringLiteral("見つからなかった棋譜：%1 局（その手は次の復習に残ります）")
+                     .arg(s.skipped.size());
     const QDateTime t = now();
     const QList<store::ReviewItem> items = log_->reviewItems();
     const int dueNow = log_->countDue(t);

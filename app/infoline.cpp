@@ -23,8 +23,8 @@ QString infoScan(const QByteArray& bytes) {
         if (line.startsWith(QStringLiteral("N+"))) sente = line.mid(2);
         if (line.startsWith(QStringLiteral("N-"))) gote = line.mid(2);
     }
-    return event + u' ' + sente + QStringLiteral(" - ") + gote + u'(' +
-           QString::number(count - 1) + QStringLiteral("手)");
+    return event + u' ' + sente + QStringLiteral(" - ") + gote + u'(' + QString::number(count - 1) +
+           QStringLiteral("手)");
 }
 
 // Header lines give the event and the players; a numbered line whose move starts with

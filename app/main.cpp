@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (cmd.help || cmd.version) {
-        std::fputs(qPrintable(cmd.help ? razo::usageText() : QStringLiteral("razo " RAZO_VERSION "\n")), stdout);
+        std::fputs(qPrintable(cmd.help ? razo::usageText() : QStringLiteral("razo " RAZO_VERSION "\n")),
+                   stdout);
         return 0;
     }
     Form1 w;

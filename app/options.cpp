@@ -15,7 +15,8 @@ constexpr int kLongestStartPly = 16;  // more than any record's ply count needs
 QString optionsPath(const QString& iniPath) {
     if (!iniPath.isEmpty()) return QFileInfo(iniPath).absoluteDir().filePath(kOptionsFile);
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return QDir(config.isEmpty() ? QDir::homePath() : config).filePath(QStringLiteral("razo/") + kOptionsFile);
+    return QDir(config.isEmpty() ? QDir::homePath() : config)
+        .filePath(QStringLiteral("razo/") + kOptionsFile);
 }
 
 // Only the exact values written are taken: anything else (a hand-edited typo, a value
@@ -36,7 +37,8 @@ bool writeOptions(const QString& path, const Options& o) {
     if (path.isEmpty()) return false;
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSettings s(path, QSettings::IniFormat);
-    s.setValue(QStringLiteral("trainer/mode"), o.mode == 1 ? QStringLiteral("quiz") : QStringLiteral("replay"));
+    s.setValue(QStringLiteral("trainer/mode"),
+               o.mode == 1 ? QStringLiteral("quiz") : QStringLiteral("replay"));
     s.setValue(QStringLiteral("trainer/startPly"), o.startPly.left(kLongestStartPly));
     s.setValue(QStringLiteral("trainer/standardNotation"),
                o.standardNotation ? QStringLiteral("true") : QStringLiteral("false"));

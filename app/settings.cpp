@@ -79,7 +79,8 @@ private:
 // Settings bytes to text: a UTF-8 byte-order mark means UTF-8 (the form written when a
 // path does not fit cp932), everything else is cp932.
 bool isAscii(const QByteArray& bytes) {
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 QString decodeIni(const QByteArray& bytes) {
@@ -125,9 +126,7 @@ QString quoted(const QString& text) {
     return u'"' + text + u'"';
 }
 
-QString optionalNumber(const std::optional<int>& v) {
-    return v ? QString::number(*v) : QString();
-}
+QString optionalNumber(const std::optional<int>& v) { return v ? QString::number(*v) : QString(); }
 
 }  // namespace
 

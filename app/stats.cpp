@@ -37,14 +37,14 @@ QString localStamp(const QDateTime& utc) {
 namespace {
 
 // 「甲 対 乙」 with the event, or the file name when the record names nobody.
-QString recordTitle(const QString& sente, const QString& gote, const QString& event,
-                    const QString& path) {
+QString recordTitle(const QString& sente, const QString& gote, const QString& event, const QString& path) {
     QString t;
     if (!sente.isEmpty() || !gote.isEmpty())
         t = (sente.isEmpty() ? QStringLiteral("先手") : sente) + QStringLiteral(" 対 ") +
             (gote.isEmpty() ? QStringLiteral("後手") : gote);
-    if (!event.isEmpty()) t += (t.isEmpty() ? QString() : QStringLiteral("（")) + event +
-                               (t.isEmpty() ? QString() : QStringLiteral("）"));
+    if (!event.isEmpty())
+        t += (t.isEmpty() ? QString() : QStringLiteral("（")) + event +
+             (t.isEmpty() ? QString() : QStringLiteral("）"));
     if (t.isEmpty()) t = QFileInfo(path).fileName();
     return t;
 }
@@ -122,7 +122,7 @@ void ScoreChart::paintEvent(QPaintEvent*) {
     const qint64 span = std::max<qint64>(first.daysTo(last), 1);
     auto at = [&](const store::DayScore& d) {
         const double x = days_.size() == 1 ? plot.center().x()
-                                            : plot.left() + double(plot.width()) * first.daysTo(d.day) / span;
+                                           : plot.left() + double(plot.width()) * first.daysTo(d.day) / span;
         const double y = plot.bottom() - plot.height() * std::clamp(d.firstTryPercent(), 0.0, 100.0) / 100.0;
         return QPointF(x, y);
     };
@@ -141,8 +141,7 @@ void ScoreChart::paintEvent(QPaintEvent*) {
     if (last != first) p.drawText(below.adjusted(0, 0, -40, 0), Qt::AlignRight, last.toString(fmt));
 }
 
-StatsWindow::StatsWindow(const store::TrainingLog& log, std::function<QDateTime()> clock,
-                         QWidget* parent)
+StatsWindow::StatsWindow(const store::TrainingLog& log, std::function<QDateTime()> clock, QWidget* parent)
     : QDialog(parent), log_(log), clock_(std::move(clock)) {
     setObjectName(QStringLiteral("stats"));
     setWindowTitle(QStringLiteral("成績"));
@@ -156,9 +155,9 @@ StatsWindow::StatsWindow(const store::TrainingLog& log, std::function<QDateTime(
                    QStringLiteral("出題"), QStringLiteral("一回目正解")},
                   tabs);
     games->setObjectName(QStringLiteral("games"));
-    items = table({QStringLiteral("棋譜"), QStringLiteral("手"), QStringLiteral("段階"),
-                   QStringLiteral("次の復習")},
-                  tabs);
+    items = table(
+        {QStringLiteral("棋譜"), QStringLiteral("手"), QStringLiteral("段階"), QStringLiteral("次の復習")},
+        tabs);
     items->setObjectName(QStringLiteral("items"));
     tabs->addTab(games, QStringLiteral("対局"));
     tabs->addTab(items, QStringLiteral("復習する手"));
@@ -191,13 +190,17 @@ void StatsWindow::reload() {
         games->setItem(r, 0, cell(localStamp(g.started)));
         games->setItem(r, 1, cell(recordTitle(g.sente, g.gote, g.event, g.path)));
         games->item(r, 1)->setToolTip(g.path);
-        games->setItem(r, 2, cell(modeLabel(g.mode) + (g.side == 1 ? QStringLiteral(" △") : QStringLiteral(" ▲"))));
+        games->setItem(r, 2,
+                       cell(modeLabel(g.mode) + (g.side == 1 ? QStringLiteral(" △") : QStringLiteral(" ▲"))));
         games->setItem(r, 3, number(QString::number(g.asked)));
         games->setItem(r, 4, number(percent(g.asked, g.firstTryPercent())));
     }
 
     // Every item with its record's names: the due list reaching far enough ahead holds them all.
-    struct Row { store::ReviewItem item; QString title; };
+    struct Row {
+        store::ReviewItem item;
+        QString title;
+    };
     QList<Row> rows;
     for (const store::DueRecord& d : log_.dueItems(now.addYears(100)))
         for (const store::ReviewItem& it : d.items)
@@ -211,8 +214,10 @@ void StatsWindow::reload() {
         if (it.due <= now) ++due;
         items->setItem(r, 0, cell(rows[r].title));
         items->setItem(r, 1, cell(QString::number(it.ply) + QStringLiteral("手目 ") + movename(it.move)));
-        items->setItem(r, 2, number(QStringLiteral("%1 / %2").arg(std::clamp(it.level, 0, store::kLadderSize - 1) + 1)
-                                        .arg(store::kLadderSize)));
+        items->setItem(r, 2,
+                       number(QStringLiteral("%1 / %2")
+                                  .arg(std::clamp(it.level, 0, store::kLadderSize - 1) + 1)
+                                  .arg(store::kLadderSize)));
         items->setItem(r, 3, cell(dueText(it.due, now)));
     }
     for (QTableWidget* t : {games, items}) {

@@ -34,8 +34,7 @@ class StatsWindow : public QDialog {
     Q_OBJECT
 public:
     // clock: the time the due dates are read against (the log's own clock).
-    StatsWindow(const store::TrainingLog& log, std::function<QDateTime()> clock,
-                QWidget* parent = nullptr);
+    StatsWindow(const store::TrainingLog& log, std::function<QDateTime()> clock, QWidget* parent = nullptr);
 
     // Reads the log again into the tables and the chart.
     void reload();

@@ -17,16 +17,14 @@
 
 namespace makeart {
 
-uint64_t Rng::next()
-{
+uint64_t Rng::next() {
     uint64_t z = (s_ += 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
 
-double lattice(int x, int y, uint32_t seed)
-{
+double lattice(int x, int y, uint32_t seed) {
     uint32_t h = seed ^ (uint32_t(x) * 0x8DA6B343u) ^ (uint32_t(y) * 0xD8163841u);
     h ^= h >> 13;
     h *= 0x85EBCA6Bu;
@@ -36,8 +34,7 @@ double lattice(int x, int y, uint32_t seed)
     return double(h) / 4294967295.0;
 }
 
-double valueNoise(double x, double y, uint32_t seed)
-{
+double valueNoise(double x, double y, uint32_t seed) {
     const double fx = std::floor(x), fy = std::floor(y);
     const int ix = int(fx), iy = int(fy);
     double tx = x - fx, ty = y - fy;
@@ -48,8 +45,7 @@ double valueNoise(double x, double y, uint32_t seed)
     return (a + (b - a) * tx) * (1 - ty) + (c + (d - c) * tx) * ty;
 }
 
-double fbm(double x, double y, uint32_t seed, int octaves)
-{
+double fbm(double x, double y, uint32_t seed, int octaves) {
     double sum = 0, weight = 1, total = 0;
     for (int i = 0; i < octaves; ++i) {
         sum += weight * valueNoise(x, y, seed + uint32_t(i) * 7919u);
@@ -61,16 +57,14 @@ double fbm(double x, double y, uint32_t seed, int octaves)
     return sum / total;
 }
 
-QColor mix(const QColor& a, const QColor& b, double t)
-{
+QColor mix(const QColor& a, const QColor& b, double t) {
     t = std::clamp(t, 0.0, 1.0);
     return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
                             float(a.greenF() + (b.greenF() - a.greenF()) * t),
                             float(a.blueF() + (b.blueF() - a.blueF()) * t));
 }
 
-bool haveFont(const char* family)
-{
+bool haveFont(const char* family) {
     QFont f(QString::fromLatin1(family));
     f.setStyleStrategy(QFont::NoFontMerging);
     return QFontInfo(f).family().compare(QString::fromLatin1(family), Qt::CaseInsensitive) == 0;
@@ -83,8 +77,7 @@ int clamp255(double v) { return std::clamp(int(std::lround(v)), 0, 255); }
 // Straight-grained kaya: fine dark lines running down the board, bent by slow noise,
 // over a warm yellow whose tone drifts a little. The margins stay plain wood because
 // the program prints the file and rank labels there.
-QImage makeBoard()
-{
+QImage makeBoard() {
     constexpr int W = 376, H = 403;
     constexpr double U0 = -60, U1 = 440, Step = 0.25;
     std::vector<double> profile(size_t((U1 - U0) / Step) + 1, 0.0);
@@ -109,20 +102,19 @@ QImage makeBoard()
     for (int y = 0; y < H; ++y) {
         QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
         for (int x = 0; x < W; ++x) {
-            const double warp = 18 * (fbm(x / 300.0, y / 170.0, 11, 3) - 0.5)
-                                + 4 * (fbm(x / 70.0, y / 45.0, 23, 2) - 0.5);
+            const double warp =
+                18 * (fbm(x / 300.0, y / 170.0, 11, 3) - 0.5) + 4 * (fbm(x / 70.0, y / 45.0, 23, 2) - 0.5);
             const double u = x + warp;
             const double g = grainAt(u) * (0.45 + 0.55 * fbm(u / 18.0, y / 90.0, 37, 2));
             const double band = fbm(u / 24.0, 0.5, 41, 3) - 0.5;
             const double tone = 1 + 0.07 * (fbm(x / 150.0, y / 200.0, 53, 3) - 0.5) + 0.08 * band;
             const QColor c = mix(base, dark, 0.42 * g);
-            const double fibre = 5 * (valueNoise(u * 1.3, y / 7.0, 61) - 0.5)
-                                 + 3 * (lattice(x, y, 67) - 0.5);
+            const double fibre = 5 * (valueNoise(u * 1.3, y / 7.0, 61) - 0.5) + 3 * (lattice(x, y, 67) - 0.5);
             const int edge = std::min({x, y, W - 1 - x, H - 1 - y});
             const double shade = edge < 3 ? 0.93 + 0.02 * edge : 1.0;
-            line[x] = qRgb(clamp255((c.red() * tone + fibre) * shade),
-                           clamp255((c.green() * tone + fibre) * shade),
-                           clamp255((c.blue() * tone + fibre * 0.8) * shade));
+            line[x] =
+                qRgb(clamp255((c.red() * tone + fibre) * shade), clamp255((c.green() * tone + fibre) * shade),
+                     clamp255((c.blue() * tone + fibre * 0.8) * shade));
         }
     }
 
@@ -137,28 +129,26 @@ QImage makeBoard()
     p.setPen(Qt::NoPen);
     p.setBrush(ink);
     for (int x : {129, 246})
-        for (int y : {138, 264})
-            p.drawEllipse(QPointF(x + 0.5, y + 0.5), 2.5, 2.5);
+        for (int y : {138, 264}) p.drawEllipse(QPointF(x + 0.5, y + 0.5), 2.5, 2.5);
     return img;
 }
 
 // Washi behind the guidance text: near-white fibrous paper with a soft brown rim, calm
 // enough that 12 point bold black text reads at a glance.
-QImage makeGuide()
-{
+QImage makeGuide() {
     constexpr int W = 378, H = 75;
     QImage img(W, H, QImage::Format_RGB32);
     const QColor paper(249, 245, 232);
     for (int y = 0; y < H; ++y) {
         QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
         for (int x = 0; x < W; ++x) {
-            const double mottle = 6 * (fbm(x / 36.0, y / 30.0, 101, 3) - 0.5)
-                                  + 2 * (lattice(x, y, 103) - 0.5);
+            const double mottle =
+                6 * (fbm(x / 36.0, y / 30.0, 101, 3) - 0.5) + 2 * (lattice(x, y, 103) - 0.5);
             const double edge = std::min({x, y, W - 1 - x, H - 1 - y});
             const double shade = edge < 9 ? 1.0 - 0.045 * (1 - edge / 9.0) : 1.0;
-            line[x] = qRgb(clamp255((paper.red() + mottle) * shade),
-                           clamp255((paper.green() + mottle) * shade),
-                           clamp255((paper.blue() + mottle * 1.2) * shade));
+            line[x] =
+                qRgb(clamp255((paper.red() + mottle) * shade), clamp255((paper.green() + mottle) * shade),
+                     clamp255((paper.blue() + mottle * 1.2) * shade));
         }
     }
     QPainter p(&img);
@@ -172,8 +162,7 @@ QImage makeGuide()
         QPainterPath fibre(a);
         fibre.quadTo(c, b);
         const bool light = rng.uniform() < 0.6;
-        p.setPen(QPen(light ? QColor(255, 255, 252, 150) : QColor(196, 178, 140, 45),
-                      rng.range(0.5, 1.1)));
+        p.setPen(QPen(light ? QColor(255, 255, 252, 150) : QColor(196, 178, 140, 45), rng.range(0.5, 1.1)));
         p.drawPath(fibre);
     }
     p.setBrush(Qt::NoBrush);
@@ -184,11 +173,9 @@ QImage makeGuide()
     return img;
 }
 
-bool save(const QImage& img, const QDir& dir, const QString& name, QTextStream& err)
-{
+bool save(const QImage& img, const QDir& dir, const QString& name, QTextStream& err) {
     QImageWriter w(dir.filePath(name), "png");
-    if (w.write(img))
-        return true;
+    if (w.write(img)) return true;
     err << "razo-makeart: cannot write " << dir.filePath(name) << ": " << w.errorString() << "\n";
     return false;
 }
@@ -196,8 +183,7 @@ bool save(const QImage& img, const QDir& dir, const QString& name, QTextStream& 
 }  // namespace
 }  // namespace makeart
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     using namespace makeart;
     QGuiApplication app(argc, argv);
     QTextStream err(stderr);
@@ -221,10 +207,9 @@ int main(int argc, char** argv)
         err << "razo-makeart: " << problem << "\n";
         return 1;
     }
-    bool ok = save(makeBoard(), dir, "board.png", err) && save(sprites, dir, "sprites.png", err)
-              && save(makeTitle(), dir, "title.png", err)
-              && save(makeGuide(), dir, "guide.png", err)
-              && save(makeIcon(256), dir, "icon.png", err);
+    bool ok = save(makeBoard(), dir, "board.png", err) && save(sprites, dir, "sprites.png", err) &&
+              save(makeTitle(), dir, "title.png", err) && save(makeGuide(), dir, "guide.png", err) &&
+              save(makeIcon(256), dir, "icon.png", err);
     for (int size : {16, 32, 48, 64, 128})
         ok = ok && save(makeIcon(size), dir, QString("icon-%1.png").arg(size), err);
     return ok ? 0 : 1;

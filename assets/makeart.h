@@ -48,11 +48,11 @@ QPainterPath komaPath(const QRectF& r);
 struct KomaStyle {
     QString family = kMincho;
     QColor ink = Qt::black;
-    double edge = 1.0;       // width of the darker rim, pixels
-    double glyph = 0.70;     // glyph pixel size as a share of the piece width
-    double bold = 0.45;      // extra stroke around the glyph, pixels
-    double textY = 0.60;     // glyph centre as a share of the height from the top
-    bool bevel = true;       // light rim along the upper edges
+    double edge = 1.0;    // width of the darker rim, pixels
+    double glyph = 0.70;  // glyph pixel size as a share of the piece width
+    double bold = 0.45;   // extra stroke around the glyph, pixels
+    double textY = 0.60;  // glyph centre as a share of the height from the top
+    bool bevel = true;    // light rim along the upper edges
 };
 
 // Paints one upright koma with its text into r (antialiased). Everything painted lies

@@ -7,8 +7,7 @@
 
 namespace makeart {
 
-QPainterPath komaPath(const QRectF& r)
-{
+QPainterPath komaPath(const QRectF& r) {
     const double cx = r.center().x(), w = r.width(), h = r.height();
     QPainterPath path;
     path.moveTo(cx, r.top());
@@ -21,9 +20,7 @@ QPainterPath komaPath(const QRectF& r)
 }
 
 // Glyph outline of `text` centred (by its ink, not its advance) on c.
-static QPainterPath glyphPath(const QString& text, const QString& family, double px,
-                              QPointF c)
-{
+static QPainterPath glyphPath(const QString& text, const QString& family, double px, QPointF c) {
     QFont font(family);
     font.setPixelSize(qMax(1, qRound(px)));
     font.setHintingPreference(QFont::PreferNoHinting);
@@ -33,8 +30,7 @@ static QPainterPath glyphPath(const QString& text, const QString& family, double
     return path.translated(c - b.center());
 }
 
-void drawKoma(QPainter& p, const QRectF& r, const QString& text, const KomaStyle& st)
-{
+void drawKoma(QPainter& p, const QRectF& r, const QString& text, const KomaStyle& st) {
     const QPainterPath body = komaPath(r);
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -105,8 +101,7 @@ const QColor kRed(200, 22, 18);
 QRect cell(int col, int row) { return QRect(col * kCellW, row * kCellH, kCellW, kCellH); }
 
 // Copies cell (col, from) turned half a circle into cell (col, to).
-void turnCell(QImage& sheet, int col, int from, int to)
-{
+void turnCell(QImage& sheet, int col, int from, int to) {
     const QImage src = sheet.copy(cell(col, from)).mirrored(true, true);
     QPainter p(&sheet);
     p.setCompositionMode(QPainter::CompositionMode_Source);
@@ -120,8 +115,7 @@ bool isBlack(QRgb c) { return (c & 0xFFFFFF) == 0; }
 // Sprites are drawn on pure black; each mask is the union of the non-black pixels of
 // the two sprites sharing its column, grown by one pixel in every direction, so that a
 // sprite sampled half a pixel away from its mask still never paints outside it.
-QImage makeSprites(QString* problem)
-{
+QImage makeSprites(QString* problem) {
     QImage sheet(kCols * kCellW, kRows * kCellH, QImage::Format_RGB32);
     sheet.fill(Qt::black);
     {
@@ -130,8 +124,7 @@ QImage makeSprites(QString* problem)
             const Piece& pc = kPieces[size_t(col)];
             for (int row = 0; row < 2; ++row) {
                 const QRect c = cell(col, row);
-                const QRectF r(c.left() + (kCellW - pc.w) / 2.0,
-                               c.top() + (kCellH - pc.h) / 2.0, pc.w, pc.h);
+                const QRectF r(c.left() + (kCellW - pc.w) / 2.0, c.top() + (kCellH - pc.h) / 2.0, pc.w, pc.h);
                 KomaStyle st;
                 // The king has no promoted side: its row-1 face (玉) is black like row 0.
                 st.ink = row == 0 || col == 0 ? QColor(Qt::black) : kRed;
@@ -150,20 +143,18 @@ QImage makeSprites(QString* problem)
                     for (int dy = -1; dy <= 1 && !covered; ++dy)
                         for (int dx = -1; dx <= 1 && !covered; ++dx) {
                             const int sx = x + dx, sy = y + dy;
-                            if (sx < 0 || sy < 0 || sx >= kCellW || sy >= kCellH)
-                                continue;
+                            if (sx < 0 || sy < 0 || sx >= kCellW || sy >= kCellH) continue;
                             const QRect c = cell(col, row);
                             covered = !isBlack(sheet.pixel(c.left() + sx, c.top() + sy));
                         }
-                const bool inside = x >= kMargin && y >= kMargin && x < kCellW - kMargin
-                                    && y < kCellH - kMargin;
+                const bool inside =
+                    x >= kMargin && y >= kMargin && x < kCellW - kMargin && y < kCellH - kMargin;
                 if (covered && !inside && problem)
                     *problem = QString("mask of column %1 reaches the cell edge").arg(col);
                 line[x] = covered ? 0xFF000000u : 0xFFFFFFFFu;
             }
         }
-        for (int row = 0; row < 3; ++row)
-            turnCell(sheet, col, row, row + 3);
+        for (int row = 0; row < 3; ++row) turnCell(sheet, col, row, row + 3);
     }
     return sheet;
 }
@@ -171,15 +162,14 @@ QImage makeSprites(QString* problem)
 // One koma with 歩 filling the icon. Small sizes use the gothic face so the character
 // survives; at 16 pixels an outline blurs into a smudge, so the glyph is drawn hinted
 // and without antialiasing instead.
-QImage makeIcon(int size)
-{
+QImage makeIcon(int size) {
     QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     QPainter p(&img);
     const double s = size;
     const bool small = size <= 48, tiny = size <= 16;
-    const QRectF r(s * (small ? 0.06 : 0.10), s * (small ? 0.02 : 0.04),
-                   s * (small ? 0.88 : 0.80), s * (small ? 0.96 : 0.92));
+    const QRectF r(s * (small ? 0.06 : 0.10), s * (small ? 0.02 : 0.04), s * (small ? 0.88 : 0.80),
+                   s * (small ? 0.96 : 0.92));
     KomaStyle st;
     st.family = small ? kGothic : kMincho;
     st.edge = qMax(1.0, s / 40.0);

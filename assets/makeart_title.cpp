@@ -15,19 +15,16 @@ constexpr int FrameBottom = 424;  // below this the version text is printed
 
 // Downward gradient with a faint paper texture and a ghost of board lines that fades
 // toward the foot.
-void paintGround(QImage& img)
-{
+void paintGround(QImage& img) {
     const QColor top(36, 44, 84), mid(20, 25, 50), foot(11, 13, 27);
     for (int y = 0; y < H; ++y) {
         QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
         const double t = double(y) / (H - 1);
         const QColor c = t < 0.8 ? mix(top, mid, t / 0.8) : mix(mid, foot, (t - 0.8) / 0.2);
         for (int x = 0; x < W; ++x) {
-            const double n = 5 * (fbm(x / 20.0, y / 26.0, 211, 3) - 0.5)
-                             + 2 * (lattice(x, y, 223) - 0.5);
+            const double n = 5 * (fbm(x / 20.0, y / 26.0, 211, 3) - 0.5) + 2 * (lattice(x, y, 223) - 0.5);
             const double k = y < FrameBottom ? 1.0 : 0.3;
-            line[x] = qRgb(qBound(0, int(c.red() + n * k), 255),
-                           qBound(0, int(c.green() + n * k), 255),
+            line[x] = qRgb(qBound(0, int(c.red() + n * k), 255), qBound(0, int(c.green() + n * k), 255),
                            qBound(0, int(c.blue() + n * 1.3 * k), 255));
         }
     }
@@ -43,8 +40,7 @@ void paintGround(QImage& img)
 }
 
 // One character of the vertical name, centred by its ink on c.
-void paintGlyph(QPainter& p, const QString& ch, QPointF c, double px)
-{
+void paintGlyph(QPainter& p, const QString& ch, QPointF c, double px) {
     QFont font(QString::fromLatin1(kMincho));
     font.setPixelSize(int(px));
     font.setHintingPreference(QFont::PreferNoHinting);
@@ -56,8 +52,7 @@ void paintGlyph(QPainter& p, const QString& ch, QPointF c, double px)
     p.strokePath(g, QPen(QColor(214, 180, 104, 200), 0.7));
 }
 
-void paintSeal(QPainter& p, QRectF r)
-{
+void paintSeal(QPainter& p, QRectF r) {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(192, 40, 30));
     p.drawRoundedRect(r, 3, 3);
@@ -74,15 +69,13 @@ void paintSeal(QPainter& p, QRectF r)
 }
 
 // A koma lying on the ground at angle deg, with a soft shadow under it.
-void paintRestingKoma(QPainter& p, QPointF c, QSizeF s, double deg, const char* text)
-{
+void paintRestingKoma(QPainter& p, QPointF c, QSizeF s, double deg, const char* text) {
     const QRectF r(-s.width() / 2, -s.height() / 2, s.width(), s.height());
     p.save();
     p.translate(c);
     p.rotate(deg);
     p.setRenderHint(QPainter::Antialiasing, true);
-    for (int i = 3; i >= 1; --i)
-        p.fillPath(komaPath(r).translated(1.2 * i, 1.8 * i), QColor(0, 0, 0, 45));
+    for (int i = 3; i >= 1; --i) p.fillPath(komaPath(r).translated(1.2 * i, 1.8 * i), QColor(0, 0, 0, 45));
     KomaStyle st;
     st.edge = 1.2;
     st.bold = 0.5;
@@ -92,8 +85,7 @@ void paintRestingKoma(QPainter& p, QPointF c, QSizeF s, double deg, const char* 
 
 }  // namespace
 
-QImage makeTitle()
-{
+QImage makeTitle() {
     QImage img(W, H, QImage::Format_RGB32);
     paintGround(img);
     QPainter p(&img);
@@ -106,8 +98,7 @@ QImage makeTitle()
     p.drawRect(QRectF(7.5, 7.5, W - 15, FrameBottom - 10));
 
     const QString name = QString::fromUtf8("棋譜並べ");
-    for (int i = 0; i < name.size(); ++i)
-        paintGlyph(p, name.mid(i, 1), QPointF(60, 44 + 47 * i), 42);
+    for (int i = 0; i < name.size(); ++i) paintGlyph(p, name.mid(i, 1), QPointF(60, 44 + 47 * i), 42);
     paintSeal(p, QRectF(92, 198, 26, 26));
 
     paintRestingKoma(p, QPointF(66, 300), QSizeF(44, 50), -5, "王");

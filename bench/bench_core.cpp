@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "bench_support.h"
 #include "app/infoline.h"
+#include "bench_support.h"
 #include "core/komamove.h"
 #include "core/record.h"
 
@@ -36,8 +36,8 @@ void BM_LoadReplay(benchmark::State& state) {
     }
     const double n = double(state.iterations());
     state.counters["records/s"] = benchmark::Counter(n * double(all.size()), benchmark::Counter::kIsRate);
-    state.counters["bytes/s"] = benchmark::Counter(n * double(bytes), benchmark::Counter::kIsRate,
-                                                   benchmark::Counter::OneK::kIs1024);
+    state.counters["bytes/s"] =
+        benchmark::Counter(n * double(bytes), benchmark::Counter::kIsRate, benchmark::Counter::OneK::kIs1024);
     state.counters["moves/s"] = benchmark::Counter(double(moves), benchmark::Counter::kIsRate);
     state.counters["records"] = double(all.size());
 }
@@ -50,13 +50,12 @@ void BM_InfoLine(benchmark::State& state) {
         state.SkipWithError("no *.csa records in the records folder");
         return;
     }
-    const auto longest = std::max_element(all.begin(), all.end(), [](const auto& a, const auto& b) {
-        return a.bytes.size() < b.bytes.size();
-    });
+    const auto longest = std::max_element(
+        all.begin(), all.end(), [](const auto& a, const auto& b) { return a.bytes.size() < b.bytes.size(); });
     for (auto _ : state) benchmark::DoNotOptimize(razo::infoLine(true, longest->folder, longest->name));
-    state.counters["bytes/s"] = benchmark::Counter(double(state.iterations()) * double(longest->bytes.size()),
-                                                   benchmark::Counter::kIsRate,
-                                                   benchmark::Counter::OneK::kIs1024);
+    state.counters["bytes/s"] =
+        benchmark::Counter(double(state.iterations()) * double(longest->bytes.size()),
+                           benchmark::Counter::kIsRate, benchmark::Counter::OneK::kIs1024);
     state.SetLabel(longest->name.toStdString());
 }
 BENCHMARK(BM_InfoLine)->Unit(benchmark::kMicrosecond);

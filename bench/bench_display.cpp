@@ -4,11 +4,11 @@
 #include <cstring>
 #include <memory>
 
-#include "display/banpicture.h"
 #include "bench_support.h"
 #include "core/komamove.h"
 #include "core/pieces.h"
 #include "core/record.h"
+#include "display/banpicture.h"
 
 namespace {
 

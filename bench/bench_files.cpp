@@ -49,14 +49,13 @@ void BM_FileList(benchmark::State& state) {
     QListWidget list;
     list.setUniformItemSizes(true);
     for (auto _ : state) {
-        const QStringList names =
-            razo::listNames(folder, {QStringLiteral("*.csa")}, QDir::Files);
+        const QStringList names = razo::listNames(folder, {QStringLiteral("*.csa")}, QDir::Files);
         list.clear();
         list.addItems(names);
     }
     if (list.count() != state.range(0)) state.SkipWithError("the list missed some records");
-    state.counters["files/s"] = benchmark::Counter(double(state.iterations()) * double(state.range(0)),
-                                                   benchmark::Counter::kIsRate);
+    state.counters["files/s"] =
+        benchmark::Counter(double(state.iterations()) * double(state.range(0)), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_FileList)->Arg(20000)->Unit(benchmark::kMillisecond);
 
@@ -89,8 +88,8 @@ void BM_ReaddirFloor(benchmark::State& state) {
         benchmark::DoNotOptimize(names.data());
     }
     if (std::ssize(names) != state.range(0)) state.SkipWithError("the read missed some records");
-    state.counters["files/s"] = benchmark::Counter(double(state.iterations()) * double(state.range(0)),
-                                                   benchmark::Counter::kIsRate);
+    state.counters["files/s"] =
+        benchmark::Counter(double(state.iterations()) * double(state.range(0)), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ReaddirFloor)->Arg(20000)->Unit(benchmark::kMillisecond);
 

@@ -76,8 +76,8 @@ void loadReplay(benchmark::State& state, razo::RecordFormat format) {
     }
     const double n = double(state.iterations());
     state.counters["records/s"] = benchmark::Counter(n * double(all.size()), benchmark::Counter::kIsRate);
-    state.counters["bytes/s"] = benchmark::Counter(n * double(bytes), benchmark::Counter::kIsRate,
-                                                   benchmark::Counter::OneK::kIs1024);
+    state.counters["bytes/s"] =
+        benchmark::Counter(n * double(bytes), benchmark::Counter::kIsRate, benchmark::Counter::OneK::kIs1024);
     state.counters["moves/s"] = benchmark::Counter(double(moves), benchmark::Counter::kIsRate);
     state.counters["records"] = double(all.size());
 }

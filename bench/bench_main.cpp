@@ -46,8 +46,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) {
         if (std::strncmp(argv[i], "--records=", 10) == 0)
             razo::bench::recordsFolder() = QString::fromLocal8Bit(argv[i] + 10);
-        else
-            args.push_back(argv[i]);
+        else args.push_back(argv[i]);
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static int qtArgc = 1;
@@ -57,8 +56,7 @@ int main(int argc, char** argv) {
     args.push_back(nullptr);
     benchmark::Initialize(&n, args.data());
     if (benchmark::ReportUnrecognizedArguments(n, args.data())) return 1;
-    if (razo::bench::recordsFolder().isEmpty())
-        razo::bench::recordsFolder() = QDir::currentPath();
+    if (razo::bench::recordsFolder().isEmpty()) razo::bench::recordsFolder() = QDir::currentPath();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -28,8 +28,7 @@ void BM_Perft4(benchmark::State& state) { runPerft(state, razo::kStartSfen, 4, 7
 BENCHMARK(BM_Perft4)->Unit(benchmark::kMillisecond);
 
 void BM_PerftMatsuri3(benchmark::State& state) {
-    runPerft(state,
-             QStringLiteral("l6nl/5+P1gk/2np1S3/p1p4Pp/3P2Sp1/1PPb2P1P/P5GS1/R8/LN4bKL w RGgsn5p 1"),
+    runPerft(state, QStringLiteral("l6nl/5+P1gk/2np1S3/p1p4Pp/3P2Sp1/1PPb2P1P/P5GS1/R8/LN4bKL w RGgsn5p 1"),
              3, 4809015);
 }
 BENCHMARK(BM_PerftMatsuri3)->Unit(benchmark::kMillisecond);

@@ -44,8 +44,9 @@ QString bigLog() {
         q.exec(QStringLiteral("BEGIN"));
         const qint64 t0 = kNow.toMSecsSinceEpoch();
         const qint64 day = 24LL * 3600 * 1000;
-        q.prepare(QStringLiteral("INSERT INTO record (hash, path, sente, gote, event, format, moves,"
-                                 " first_seen, last_seen) VALUES (?, ?, '先手', '後手', '棋戦', 'CSA', 120, ?, ?)"));
+        q.prepare(QStringLiteral(
+            "INSERT INTO record (hash, path, sente, gote, event, format, moves,"
+            " first_seen, last_seen) VALUES (?, ?, '先手', '後手', '棋戦', 'CSA', 120, ?, ?)"));
         for (int r = 1; r <= kRecords; ++r) {
             q.addBindValue(QStringLiteral("hash-%1").arg(r));
             q.addBindValue(QStringLiteral("/kifu/%1.csa").arg(r));
@@ -53,15 +54,17 @@ QString bigLog() {
             q.addBindValue(t0 - 400 * day);
             q.exec();
         }
-        q.prepare(QStringLiteral("INSERT INTO game (record_id, started, mode, side) VALUES (?, ?, 'quiz', 0)"));
+        q.prepare(
+            QStringLiteral("INSERT INTO game (record_id, started, mode, side) VALUES (?, ?, 'quiz', 0)"));
         for (int g = 1; g <= kGames; ++g) {
             q.addBindValue((g - 1) % kRecords + 1);
             q.addBindValue(t0 - 400 * day + g * (day / 5));
             q.exec();
         }
-        q.prepare(QStringLiteral("INSERT INTO answer (game_id, record_id, at, ply, move, first_try,"
-                                 " misses, hints, gave_up, ms, mode)"
-                                 " VALUES (?, ?, ?, ?, '+7776FU', ?, ?, 0, 0, 3000, 'quiz')"));
+        q.prepare(
+            QStringLiteral("INSERT INTO answer (game_id, record_id, at, ply, move, first_try,"
+                           " misses, hints, gave_up, ms, mode)"
+                           " VALUES (?, ?, ?, ?, '+7776FU', ?, ?, 0, 0, 3000, 'quiz')"));
         for (int a = 0; a < kAnswers; ++a) {
             const int g = a / (kAnswers / kGames) + 1;
             q.addBindValue(g);
@@ -72,8 +75,9 @@ QString bigLog() {
             q.addBindValue(a % 4 == 0 ? 1 : 0);
             q.exec();
         }
-        q.prepare(QStringLiteral("INSERT INTO review (record_id, ply, side, move, level, due)"
-                                 " VALUES (?, ?, 0, '+7776FU', ?, ?)"));
+        q.prepare(
+            QStringLiteral("INSERT INTO review (record_id, ply, side, move, level, due)"
+                           " VALUES (?, ?, 0, '+7776FU', ?, ?)"));
         for (int i = 0; i < kItems; ++i) {
             q.addBindValue(i % kRecords + 1);
             q.addBindValue(i / kRecords * 2 + 1);

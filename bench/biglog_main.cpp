@@ -25,8 +25,9 @@ bool fill(const QString& path, qint64 t0) {
     QSqlQuery q(db);
     bool ok = q.exec(QStringLiteral("BEGIN"));
     const qint64 day = 24LL * 3600 * 1000;
-    q.prepare(QStringLiteral("INSERT INTO record (hash, path, sente, gote, event, format, moves,"
-                             " first_seen, last_seen) VALUES (?, ?, '先手', '後手', '棋戦', 'CSA', 120, ?, ?)"));
+    q.prepare(
+        QStringLiteral("INSERT INTO record (hash, path, sente, gote, event, format, moves,"
+                       " first_seen, last_seen) VALUES (?, ?, '先手', '後手', '棋戦', 'CSA', 120, ?, ?)"));
     for (int r = 1; ok && r <= kRecords; ++r) {
         q.addBindValue(QStringLiteral("hash-%1").arg(r));
         q.addBindValue(QStringLiteral("/kifu/%1.csa").arg(r));
@@ -40,9 +41,10 @@ bool fill(const QString& path, qint64 t0) {
         q.addBindValue(t0 - 400 * day + g * (day / 5));
         ok = q.exec();
     }
-    q.prepare(QStringLiteral("INSERT INTO answer (game_id, record_id, at, ply, move, first_try,"
-                             " misses, hints, gave_up, ms, mode)"
-                             " VALUES (?, ?, ?, ?, '+7776FU', ?, ?, 0, 0, 3000, 'quiz')"));
+    q.prepare(
+        QStringLiteral("INSERT INTO answer (game_id, record_id, at, ply, move, first_try,"
+                       " misses, hints, gave_up, ms, mode)"
+                       " VALUES (?, ?, ?, ?, '+7776FU', ?, ?, 0, 0, 3000, 'quiz')"));
     for (int a = 0; ok && a < kAnswers; ++a) {
         const int g = a / (kAnswers / kGames) + 1;
         q.addBindValue(g);
@@ -53,8 +55,9 @@ bool fill(const QString& path, qint64 t0) {
         q.addBindValue(a % 4 == 0 ? 1 : 0);
         ok = q.exec();
     }
-    q.prepare(QStringLiteral("INSERT INTO review (record_id, ply, side, move, level, due)"
-                             " VALUES (?, ?, 0, '+7776FU', ?, ?)"));
+    q.prepare(
+        QStringLiteral("INSERT INTO review (record_id, ply, side, move, level, due)"
+                       " VALUES (?, ?, 0, '+7776FU', ?, ?)"));
     for (int i = 0; ok && i < kItems; ++i) {
         q.addBindValue(i % kRecords + 1);
         q.addBindValue(i / kRecords * 2 + 1);

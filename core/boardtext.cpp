@@ -17,7 +17,8 @@ QString standText(const QStringList& list) {
         if (last == u'王') last = u'玉';
         int k = 8;
         for (int row = 0; row <= kRowFU; ++row)
-            if (!last.isNull() && last == QChar(kPieceRows[size_t(row)].name[0])) k = kPieceRows[size_t(row)].stand;
+            if (!last.isNull() && last == QChar(kPieceRows[size_t(row)].name[0]))
+                k = kPieceRows[size_t(row)].stand;
         ++count[size_t(k)];
     }
     QString out;

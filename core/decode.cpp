@@ -127,7 +127,10 @@ std::optional<bool> utf8Wide(QByteArrayView bytes) {
     bool wide = false;
     for (qsizetype i = 0; i < n;) {
         const unsigned char c = p[i];
-        if (c < 0x80) { ++i; continue; }
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
         int len = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
         if (len == 0 || i + len > n) return std::nullopt;
         for (int k = 1; k < len; ++k)

@@ -21,7 +21,7 @@ struct RecordExtras {
     };
     QList<Variation> variations;
     QList<QPair<int, QString>> bookmarks;  // ply, name (KIF "&name" lines)
-    QStringList notices;  // things worth knowing that do not stop a replay
+    QStringList notices;                   // things worth knowing that do not stop a replay
 };
 
 }  // namespace razo

@@ -7,8 +7,8 @@ namespace razo {
 namespace {
 
 // CSA codes indexed by PieceType.
-const char* const kCodes[] = {"", "FU", "KY", "KE", "GI", "KA", "HI", "KI", "OU",
-                              "TO", "NY", "NK", "NG", "UM", "RY"};
+const char* const kCodes[] = {"",   "FU", "KY", "KE", "GI", "KA", "HI", "KI",
+                              "OU", "TO", "NY", "NK", "NG", "UM", "RY"};
 
 // The hand kind of a stand item's kanji (the last character of "▲歩").
 PieceType standKind(const QString& item) {
@@ -29,9 +29,7 @@ bool inZone(Color c, int sq) { return c == Black ? rankOf(sq) <= 3 : rankOf(sq) 
 
 }  // namespace
 
-QString csaCode(PieceType t) {
-    return t >= Pawn && t <= Dragon ? QLatin1String(kCodes[t]) : QString();
-}
+QString csaCode(PieceType t) { return t >= Pawn && t <= Dragon ? QLatin1String(kCodes[t]) : QString(); }
 
 PieceType typeFromCsa(QStringView code) {
     if (code.size() != 2) return NoType;
@@ -48,8 +46,8 @@ GamePositionResult positionFromGame(const Game& st, std::optional<Color> side) {
             if (cell.isEmpty()) continue;
             const PieceType t = cell.size() == 3 ? typeFromCsa(QStringView(cell).mid(1)) : NoType;
             if (t == NoType || (cell.at(0) != u'+' && cell.at(0) != u'-'))
-                return {std::nullopt, QStringLiteral("盤面の駒を読めません（%1: %2）。")
-                                          .arg(squareText(f, r), cell)};
+                return {std::nullopt,
+                        QStringLiteral("盤面の駒を読めません（%1: %2）。").arg(squareText(f, r), cell)};
             p.put(makeSquare(f, r), makePiece(cell.at(0) == u'+' ? Black : White, t));
         }
     // list1[rev] is the first player's stand whichever way the board faces.
@@ -58,8 +56,7 @@ GamePositionResult positionFromGame(const Game& st, std::optional<Color> side) {
         const Color owner = n == first ? Black : White;
         for (const QString& item : st.list1[size_t(n)]) {
             const PieceType t = standKind(item);
-            if (t == NoType)
-                return {std::nullopt, QStringLiteral("駒台の駒を読めません（%1）。").arg(item)};
+            if (t == NoType) return {std::nullopt, QStringLiteral("駒台の駒を読めません（%1）。").arg(item)};
             p.setHand(owner, t, p.hand(owner, t) + 1);
         }
     }
@@ -76,14 +73,14 @@ GamePositionResult positionFromGame(const Game& st, std::optional<Color> side) {
 
 MoveParse moveFromString(const Position& pos, const QString& s) {
     const QString bad = QStringLiteral("手の形式が違います。");
-    if (s.size() != 7 || (s.at(0) != u'+' && s.at(0) != u'-'))
-        return failed(MoveError::BadFormat, bad);
+    if (s.size() != 7 || (s.at(0) != u'+' && s.at(0) != u'-')) return failed(MoveError::BadFormat, bad);
     int d[4];
     for (int i = 0; i < 4; ++i)
         if ((d[i] = digitAt(s, i + 1)) < 0) return failed(MoveError::BadFormat, bad);
     const PieceType t = typeFromCsa(QStringView(s).mid(5, 2));
     if (t == NoType)
-        return failed(MoveError::UnknownPiece, QStringLiteral("駒の種類を読めません（%1）。").arg(s.mid(5, 2)));
+        return failed(MoveError::UnknownPiece,
+                      QStringLiteral("駒の種類を読めません（%1）。").arg(s.mid(5, 2)));
     const Color us = s.at(0) == u'+' ? Black : White;
     if (us != pos.sideToMove())
         return failed(MoveError::WrongSide, QStringLiteral("手番ではない側の手です。"));

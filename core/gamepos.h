@@ -24,18 +24,18 @@ GamePositionResult positionFromGame(const Game& st, std::optional<Color> side = 
 // Why a move string cannot be played in a position.
 enum class MoveError {
     None,
-    BadFormat,       // not sign + four digits + piece code
-    UnknownPiece,    // the piece code is none of the fourteen
-    WrongSide,       // the sign is not the side to move
-    NoPiece,         // nothing on the source square
-    NotOwnPiece,     // the source holds the other side's piece
-    PieceMismatch,   // the code is neither the piece there nor its promoted form
-    CannotMoveSo,    // the piece does not move that way, or the path is blocked
-    OwnPieceThere,   // the destination holds one of the mover's pieces
-    CannotPromote,   // promotion of a piece that never promotes, or outside the zone
-    NotInHand,       // drop of a piece the mover does not hold
-    BadDropPiece,    // drop of a promoted piece or a king
-    Occupied,        // drop on an occupied square
+    BadFormat,      // not sign + four digits + piece code
+    UnknownPiece,   // the piece code is none of the fourteen
+    WrongSide,      // the sign is not the side to move
+    NoPiece,        // nothing on the source square
+    NotOwnPiece,    // the source holds the other side's piece
+    PieceMismatch,  // the code is neither the piece there nor its promoted form
+    CannotMoveSo,   // the piece does not move that way, or the path is blocked
+    OwnPieceThere,  // the destination holds one of the mover's pieces
+    CannotPromote,  // promotion of a piece that never promotes, or outside the zone
+    NotInHand,      // drop of a piece the mover does not hold
+    BadDropPiece,   // drop of a promoted piece or a king
+    Occupied,       // drop on an occupied square
 };
 
 struct MoveParse {

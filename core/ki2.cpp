@@ -14,8 +14,11 @@ namespace {
 // +1 for the first player's marks, -1 for the second's, 0 for anything else.
 int markSide(QChar c) {
     switch (c.unicode()) {
-    case u'▲': case u'☗': return 1;
-    case u'△': case u'▽': case u'☖': return -1;
+    case u'▲':
+    case u'☗': return 1;
+    case u'△':
+    case u'▽':
+    case u'☖': return -1;
     default: return 0;
     }
 }
@@ -36,8 +39,7 @@ struct Ki2Reader {
         return loadFailure(QStringLiteral("棋譜ファイルの") + QString::number(lineNo) +
                            QStringLiteral("行目、") + QString::number(st.tesu) + QStringLiteral("手目の") +
                            mark.toString() + token.first(std::min<qsizetype>(token.size(), 40)).toString() +
-                           QStringLiteral("を読み取れません。") +
-                           kCrLf + why);
+                           QStringLiteral("を読み取れません。") + kCrLf + why);
     }
 
     std::optional<LoadResult> move(int side, QStringView mark, QStringView token, int lineNo) {
@@ -80,7 +82,8 @@ struct Ki2Reader {
             // An ending written as a move ("▲投了"): no move starts with a kanji
             // other than 同, so only such tokens are looked at.
             const bool square = !token.isEmpty() && (token.front().isDigit() || token.front() == u'同');
-            if (const QString word = square ? QString() : endWord(token); !word.isEmpty() && token.size() <= 5) {
+            if (const QString word = square ? QString() : endWord(token);
+                !word.isEmpty() && token.size() <= 5) {
                 st.extras.result = word;
                 ended = true;
                 continue;

@@ -39,8 +39,8 @@ bool keepsKingSafe(const Position& pos, const Move& m) {
 // The move string built in one reused buffer, checked by the engine's reader.
 std::optional<Move> tryMove(const Position& pos, int from, int to, PieceType after) {
     thread_local QString s(7, u' ');
-    static const char* const codes[] = {"  ", "FU", "KY", "KE", "GI", "KA", "HI", "KI", "OU",
-                                        "TO", "NY", "NK", "NG", "UM", "RY"};
+    static const char* const codes[] = {"  ", "FU", "KY", "KE", "GI", "KA", "HI", "KI",
+                                        "OU", "TO", "NY", "NK", "NG", "UM", "RY"};
     if (after < Pawn || after > Dragon) return std::nullopt;
     QChar* c = s.data();
     c[0] = pos.sideToMove() == Black ? u'+' : u'-';
@@ -66,7 +66,8 @@ std::optional<Move> tryDrop(const Position& pos, int to, PieceType type) {
             if (pos.at(makeSquare(fileOf(to), rank)) == makePiece(us, Pawn)) return std::nullopt;
         const std::optional<int> theirs = pos.kingSquare(opponent(us));
         const int ahead = rankOf(to) + (us == Black ? -1 : 1);
-        if (theirs && ahead >= 1 && ahead <= 9 && *theirs == makeSquare(fileOf(to), ahead)) return std::nullopt;
+        if (theirs && ahead >= 1 && ahead <= 9 && *theirs == makeSquare(fileOf(to), ahead))
+            return std::nullopt;
     }
     Move m;
     m.to = uint8_t(to);

@@ -136,8 +136,7 @@ struct KifReader {
                 cell = resolved;
                 err = why;
             }
-            if (!err.isEmpty())
-                return loadFailure(unreadableLine(lineNo, line) + kCrLf + err);
+            if (!err.isEmpty()) return loadFailure(unreadableLine(lineNo, line) + kCrLf + err);
         } else {
             // NOTE: a diagram without 後手番 leaves the first mover unsaid, and some
             // writers drop that line even when the second player moves first; the

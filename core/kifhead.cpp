@@ -61,13 +61,15 @@ QLatin1StringView pieceCodeAt(QStringView text, qsizetype at, int* len) {
     case u'金': return QLatin1StringView("KI");
     case u'角': return QLatin1StringView("KA");
     case u'飛': return QLatin1StringView("HI");
-    case u'玉': case u'王': return QLatin1StringView("OU");
+    case u'玉':
+    case u'王': return QLatin1StringView("OU");
     case u'と': return QLatin1StringView("TO");
     case u'杏': return QLatin1StringView("NY");
     case u'圭': return QLatin1StringView("NK");
     case u'全': return QLatin1StringView("NG");
     case u'馬': return QLatin1StringView("UM");
-    case u'龍': case u'竜': return QLatin1StringView("RY");
+    case u'龍':
+    case u'竜': return QLatin1StringView("RY");
     default: *len = 0; return {};
     }
 }
@@ -81,7 +83,10 @@ std::optional<int> readCount(QStringView text) {
         int d = -1;
         if (c >= u'0' && c <= u'9') d = c.unicode() - u'0';
         else if (c >= u'０' && c <= u'９') d = c.unicode() - u'０';
-        if (d < 0) { digits = false; break; }
+        if (d < 0) {
+            digits = false;
+            break;
+        }
         value = value * 10 + d;
         if (value > 99) return std::nullopt;
     }
@@ -113,9 +118,9 @@ QStringView trimBlanks(QStringView text) {
 
 QString endWord(QStringView text) {
     // Longer words first: 反則勝ち before 勝ち-less forms, 不詰 before 詰.
-    static const char16_t* const words[] = {
-        u"投了", u"中断", u"千日手", u"持将棋", u"不詰", u"詰み", u"切れ負け", u"反則勝ち",
-        u"反則負け", u"入玉勝ち", u"不戦勝", u"不戦敗", u"時間切れ", u"封じ手"};
+    static const char16_t* const words[] = {u"投了",   u"中断",     u"千日手",   u"持将棋",   u"不詰",
+                                            u"詰み",   u"切れ負け", u"反則勝ち", u"反則負け", u"入玉勝ち",
+                                            u"不戦勝", u"不戦敗",   u"時間切れ", u"封じ手"};
     for (const char16_t* w : words)
         if (text.contains(QStringView(w))) return QString::fromUtf16(w);
     // NOTE: one engine writes the flag fall in English.
@@ -130,8 +135,9 @@ std::optional<int> variationPly(QStringView line) {
     int n = 0;
     bool any = false;
     for (QChar c : t.sliced(2)) {
-        const int d = c >= u'0' && c <= u'9' ? c.unicode() - u'0'
-                    : c >= u'０' && c <= u'９' ? c.unicode() - u'０' : -1;
+        const int d = c >= u'0' && c <= u'9'     ? c.unicode() - u'0'
+                      : c >= u'０' && c <= u'９' ? c.unicode() - u'０'
+                                                 : -1;
         if (d < 0) {
             if (any) break;
             continue;
@@ -151,7 +157,10 @@ void noteSummary(RecordExtras& extras, QStringView line) {
 }
 
 std::optional<QList<int>> handicapSquares(QStringView name) {
-    static const struct { const char16_t* name; QList<int> squares; } table[] = {
+    static const struct {
+        const char16_t* name;
+        QList<int> squares;
+    } table[] = {
         {u"平手", {}},
         {u"香落ち", {11}},
         {u"右香落ち", {91}},
@@ -248,7 +257,8 @@ bool KifHeader::hands(QStringView line, QStringView value, int side, int lineNo,
 // player, v for the second) and a piece name or ・ for an empty square.
 std::optional<LoadResult> KifHeader::diagramRow(QStringView line, int lineNo) {
     if (diagramRows_ == 0)
-        for (auto& file : board_) for (QString& sq : file) sq.clear();
+        for (auto& file : board_)
+            for (QString& sq : file) sq.clear();
     const int rank = ++diagramRows_;
     if (rank > 9) return loadFailure(unreadableLine(lineNo, line));
     qsizetype i = 1;
@@ -288,22 +298,26 @@ std::optional<LoadResult> KifHeader::take(QStringView line, int lineNo, bool inV
     }
     if (inVariation || started_) {
         // After the first move only header lines are kept, for what they say.
-        if (auto kv = keyValue(line); kv && !kv->first.isEmpty() && !kv->first.front().isDigit() &&
-                                      !isBlank(kv->first.front()))
+        if (auto kv = keyValue(line);
+            kv && !kv->first.isEmpty() && !kv->first.front().isDigit() && !isBlank(kv->first.front()))
             headerValue(kv->first, kv->second);
-        else
-            *taken = Take::No;
+        else *taken = Take::No;
         return std::nullopt;
     }
     if (c0 == u'|' || c0 == u'｜') return diagramRow(line, lineNo);
     if (c0 == u'+' && line.contains(u"---")) {  // frame of the diagram
-        if (diagramRows_ > 0 && diagramRows_ < 9)
-            return loadFailure(unreadableLine(lineNo, line));
+        if (diagramRows_ > 0 && diagramRows_ < 9) return loadFailure(unreadableLine(lineNo, line));
         return std::nullopt;
     }
     const QStringView t = trimBlanks(line);
-    if (t == u"後手番" || t == u"上手番") { sideStated_ = QStringLiteral("-"); return std::nullopt; }
-    if (t == u"先手番" || t == u"下手番") { sideStated_ = QStringLiteral("+"); return std::nullopt; }
+    if (t == u"後手番" || t == u"上手番") {
+        sideStated_ = QStringLiteral("-");
+        return std::nullopt;
+    }
+    if (t == u"先手番" || t == u"下手番") {
+        sideStated_ = QStringLiteral("+");
+        return std::nullopt;
+    }
     // The row of file numbers above the diagram.
     if (!t.isEmpty() && t.front() == u'９' && t.back() == u'１') return std::nullopt;
     const auto kv = keyValue(line);
@@ -328,8 +342,7 @@ std::optional<LoadResult> KifHeader::start() {
     started_ = true;
     QString teban = QStringLiteral("+");
     if (diagramRows_ > 0) {
-        if (diagramRows_ != 9)
-            return loadFailure(QStringLiteral("局面図の段が9段ありません。"));
+        if (diagramRows_ != 9) return loadFailure(QStringLiteral("局面図の段が9段ありません。"));
         for (int f = 1; f <= 9; ++f)
             for (int r = 1; r <= 9; ++r) st_.ban[f][r] = board_[f][r];
     } else {
@@ -337,7 +350,7 @@ std::optional<LoadResult> KifHeader::start() {
             handicap_.isEmpty() ? std::optional<QList<int>>(QList<int>{}) : handicapSquares(handicap_);
         if (!removed)
             return loadFailure(QStringLiteral("手合割「") + handicap_ +
-                                                      QStringLiteral("」の開始局面が分かりません。"));
+                               QStringLiteral("」の開始局面が分かりません。"));
         banSetStart(st_);
         for (int sq : *removed) st_.ban[sq / 10][sq % 10].clear();
         // The upper player (上手, the second player) moves first in every handicap.
@@ -389,7 +402,8 @@ std::pair<QString, QString> PositionTrack::resolve(const QString& token, int pre
     return {moveToString(*p.move), QString()};
 }
 
-LoadResult finishKifLoad(Game& st, KifHeader& head, const std::optional<LoadResult>& stop, const QString& file) {
+LoadResult finishKifLoad(Game& st, KifHeader& head, const std::optional<LoadResult>& stop,
+                         const QString& file) {
     LoadResult result = stop.value_or(LoadResult{});
     result.caption = head.caption();
     if (result.failed()) return result;

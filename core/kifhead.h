@@ -15,7 +15,8 @@
 namespace razo {
 
 // Noted in the extras of a record some of whose bytes were no text in any encoding.
-inline const QString kDamagedText = QStringLiteral("文字として読めないバイトがありました（「�」で表示します）。");
+inline const QString kDamagedText =
+    QStringLiteral("文字として読めないバイトがありました（「�」で表示します）。");
 inline const QString kMsgMoveLimit = QStringLiteral("1525手まで読み込みました。以降未対応です。");
 
 inline LoadResult loadFailure(const QString& message) {
@@ -63,8 +64,7 @@ std::optional<QList<int>> handicapSquares(QStringView name);
 
 // Calls f(line, lineNo) for every line (CR LF, LF or a lone CR; no empty line after
 // a final terminator) without copying; stops when f returns false.
-template <class F>
-void eachLine(QStringView text, F f) {
+template <class F> void eachLine(QStringView text, F f) {
     const qsizetype n = text.size();
     qsizetype start = 0;
     int lineNo = 0;
@@ -144,6 +144,7 @@ private:
 
 // The end both KIF-family readers share: what stopped the reading, the caption, the
 // refusal of a file with neither a position nor a move, and the diagram's own checks.
-LoadResult finishKifLoad(Game& st, KifHeader& head, const std::optional<LoadResult>& stop, const QString& file);
+LoadResult finishKifLoad(Game& st, KifHeader& head, const std::optional<LoadResult>& stop,
+                         const QString& file);
 
 }  // namespace razo

@@ -16,8 +16,8 @@ namespace {
 // characters as the record has them, then a detail line (often empty).
 QString moveError(const Game& st, const QString& m, const QString& detail) {
     return QStringLiteral("棋譜に未対応の箇所があるか、間違っています。") + QString::number(st.tesu) +
-           QStringLiteral("手目、") + m.mid(0, 1) + QStringLiteral("、") + m.mid(3, 1) + u' ' +
-           m.mid(4, 1) + u' ' + m.mid(5, 2) + u' ' + kCrLf + detail;
+           QStringLiteral("手目、") + m.mid(0, 1) + QStringLiteral("、") + m.mid(3, 1) + u' ' + m.mid(4, 1) +
+           u' ' + m.mid(5, 2) + u' ' + kCrLf + detail;
 }
 
 // A coordinate character as a whole number, -1 when it is not a digit: the rule of
@@ -78,10 +78,8 @@ const Texts& texts() {
 
 // cell = sign character plus piece code, a shared text when both are ordinary.
 void setCell(QString& cell, QChar sign, int code, const QString& mstr) {
-    if (code >= 0 && (sign == u'+' || sign == u'-'))
-        cell = texts().cell[sign == u'+' ? 0 : 1][code].text();
-    else
-        cell = sign + mstr.mid(5, 2);
+    if (code >= 0 && (sign == u'+' || sign == u'-')) cell = texts().cell[sign == u'+' ? 0 : 1][code].text();
+    else cell = sign + mstr.mid(5, 2);
 }
 
 // Demotes a captured cell in place and gives its stand item for the capturer (side 0
@@ -112,7 +110,8 @@ struct StandOrder {
     explicit StandOrder(const QString& m) : mark(m.at(0)), markText(m) {
         // NOTE: 王 is a kind of its own right after 玉 in the stand order.
         order += markText + QChar(kPieceRows[0].name[0]) + markText + QChar(u'王');
-        for (int row = kRowHI; row <= kRowFU; ++row) order += markText + QChar(kPieceRows[size_t(row)].name[0]);
+        for (int row = kRowHI; row <= kRowFU; ++row)
+            order += markText + QChar(kPieceRows[size_t(row)].name[0]);
         for (int kind = 0; kind < 9; ++kind) items[kind].set(order.mid(2 * kind, 2));
     }
 };

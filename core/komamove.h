@@ -10,7 +10,7 @@
 namespace razo {
 
 struct MoveOutcome {
-    QStringList messages;         // texts for a message box, in the order they arose
+    QStringList messages;          // texts for a message box, in the order they arose
     std::array<bool, 2> stands{};  // stand list n was rewritten
     bool applied = false;          // the move went through to the end
     bool ok() const { return messages.isEmpty(); }

@@ -91,7 +91,10 @@ unsigned pawnFiles(const Position& pos, Color c) {
 // Squares of `by`'s pieces attacking sq, at most two reported (more cannot matter).
 int checkers(const Position& pos, int sq, Color by, int (&found)[2]) {
     int n = 0;
-    auto note = [&](int s) { if (n < 2) found[n] = s; ++n; };
+    auto note = [&](int s) {
+        if (n < 2) found[n] = s;
+        ++n;
+    };
     for (int d = 0; d < 8; ++d) {
         const tables::Ray& ray = kTables.ray[size_t(d)][size_t(sq)];
         const uint8_t back = uint8_t(1u << tables::kOpposite[d]);

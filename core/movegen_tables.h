@@ -29,8 +29,8 @@ struct Jumps {
 struct Tables {
     std::array<std::array<Ray, kSquares>, 8> ray{};
     std::array<std::array<Jumps, kSquares>, 2> knight{};  // [colour][from]
-    std::array<uint8_t, 32> step{};   // direction bits a piece moves one square in
-    std::array<uint8_t, 32> slide{};  // direction bits a piece slides along
+    std::array<uint8_t, 32> step{};                       // direction bits a piece moves one square in
+    std::array<uint8_t, 32> slide{};                      // direction bits a piece slides along
 };
 
 constexpr uint8_t bits(std::initializer_list<int> ds) {

@@ -12,8 +12,8 @@ namespace razo {
 
 namespace {
 
-const char16_t* const kNames[] = {u"", u"歩", u"香", u"桂", u"銀", u"角", u"飛", u"金", u"玉",
-                                  u"と", u"成香", u"成桂", u"成銀", u"馬", u"竜"};
+const char16_t* const kNames[] = {u"",   u"歩", u"香",   u"桂",   u"銀",   u"角", u"飛", u"金",
+                                  u"玉", u"と", u"成香", u"成桂", u"成銀", u"馬", u"竜"};
 
 QString pieceName(PieceType t) { return QString::fromUtf16(kNames[t]); }
 
@@ -128,7 +128,8 @@ QString readToken(const Position& pos, QString text, int prevTo, Token& tok) {
     int i = 0;
     const int n = int(text.size());
     auto same = [&]() -> QString {
-        if (prevTo < 11 || prevTo > 99 || prevTo % 10 == 0) return QStringLiteral("「同」の前の手がありません。");
+        if (prevTo < 11 || prevTo > 99 || prevTo % 10 == 0)
+            return QStringLiteral("「同」の前の手がありません。");
         tok.to = makeSquare(prevTo / 10, prevTo % 10);
         ++i;
         while (i < n && (text.at(i) == u'　' || text.at(i) == u' ')) ++i;
@@ -145,11 +146,15 @@ QString readToken(const Position& pos, QString text, int prevTo, Token& tok) {
         // razo's own style writes the square and then 同.
         if (i < n && text.at(i) == u'同') ++i;
     }
-    static const struct { const char16_t* name; PieceType type; } names[] = {
+    static const struct {
+        const char16_t* name;
+        PieceType type;
+    } names[] = {
         {u"成銀", ProSilver}, {u"成桂", ProKnight}, {u"成香", ProLance}, {u"全", ProSilver},
-        {u"圭", ProKnight}, {u"杏", ProLance}, {u"と", ProPawn}, {u"馬", Horse}, {u"竜", Dragon},
-        {u"龍", Dragon}, {u"王", King}, {u"玉", King}, {u"飛", Rook}, {u"角", Bishop},
-        {u"金", Gold}, {u"銀", Silver}, {u"桂", Knight}, {u"香", Lance}, {u"歩", Pawn},
+        {u"圭", ProKnight},   {u"杏", ProLance},    {u"と", ProPawn},    {u"馬", Horse},
+        {u"竜", Dragon},      {u"龍", Dragon},      {u"王", King},       {u"玉", King},
+        {u"飛", Rook},        {u"角", Bishop},      {u"金", Gold},       {u"銀", Silver},
+        {u"桂", Knight},      {u"香", Lance},       {u"歩", Pawn},
     };
     for (const auto& e : names) {
         const QStringView name(e.name);
@@ -167,13 +172,12 @@ QString readToken(const Position& pos, QString text, int prevTo, Token& tok) {
             i += 2;
             continue;
         }
-        if (c == u'右' || c == u'左' || c == u'直' || c == u'上' || c == u'引' || c == u'寄')
-            tok.words += c;
+        if (c == u'右' || c == u'左' || c == u'直' || c == u'上' || c == u'引' || c == u'寄') tok.words += c;
         else if (c == u'成') tok.promotion = Token::Promote;
         else if (c == u'生') tok.promotion = Token::NoPromote;
         else if (c == u'打') tok.drop = true;
-        else if (c.isSpace()) {}
-        else return QStringLiteral("読めない文字があります（%1）。").arg(c);
+        else if (c.isSpace()) {
+        } else return QStringLiteral("読めない文字があります（%1）。").arg(c);
         ++i;
     }
     return QString();

@@ -16,7 +16,7 @@ struct PieceRow {
 
 // Row order is the order a stand is regrouped in, then the promoted pieces.
 inline constexpr std::array<PieceRow, 14> kPieceRows{{
-    {{u'O', u'U'}, u"玉", 0, 0, 8},   // NOTE: the second player's king reads 王 (kingName)
+    {{u'O', u'U'}, u"玉", 0, 0, 8},  // NOTE: the second player's king reads 王 (kingName)
     {{u'H', u'I'}, u"飛", 1, 1, 1},
     {{u'K', u'A'}, u"角", 2, 2, 2},
     {{u'K', u'I'}, u"金", 3, 3, 3},

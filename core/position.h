@@ -16,8 +16,20 @@ inline Color opponent(Color c) { return Color(c ^ 1); }
 // hand can hold are Pawn..Gold.
 enum PieceType : uint8_t {
     NoType = 0,
-    Pawn = 1, Lance, Knight, Silver, Bishop, Rook, Gold, King,
-    ProPawn = 9, ProLance, ProKnight, ProSilver, Horse, Dragon,
+    Pawn = 1,
+    Lance,
+    Knight,
+    Silver,
+    Bishop,
+    Rook,
+    Gold,
+    King,
+    ProPawn = 9,
+    ProLance,
+    ProKnight,
+    ProSilver,
+    Horse,
+    Dragon,
 };
 inline constexpr int kPromoted = 8;
 inline constexpr int kHandKinds = 8;  // hand counts indexed Pawn..Gold (index 0 unused)

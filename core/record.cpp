@@ -60,8 +60,7 @@ qsizetype lineEnd(QStringView text, qsizetype i) {
 // Calls f(line, lineNo) for every line of text, split as splitLines splits (CR LF,
 // LF or a lone CR; no empty line after a final terminator), without copying a line.
 // Stops early, returning what f returned, as soon as f returns a result.
-template <class F>
-std::optional<LoadResult> forEachLine(QStringView text, F f) {
+template <class F> std::optional<LoadResult> forEachLine(QStringView text, F f) {
     const qsizetype n = text.size();
     qsizetype start = 0;
     int lineNo = 0;
@@ -138,7 +137,8 @@ struct Reader {
                 ++cells;
                 ++i;
             } else if ((c == u'+' || c == u'-') && i + 2 < line.size() && line.at(i + 1).isUpper() &&
-                       line.at(i + 2).isUpper() && line.at(i + 1).unicode() < 128 && line.at(i + 2).unicode() < 128) {
+                       line.at(i + 2).isUpper() && line.at(i + 1).unicode() < 128 &&
+                       line.at(i + 2).unicode() < 128) {
                 row += line.sliced(i, 3);
                 ++cells;
                 i += 3;
@@ -221,10 +221,19 @@ struct Reader {
         const QChar c0 = text.at(0);
         const QChar c1 = text.size() >= 2 ? text.at(1) : QChar();
         if (c0 == u'\'' || c0 == u'V') return std::nullopt;
-        if (c0 == u'N' && c1 == u'+') { st.sente = text.mid(2).toString(); return std::nullopt; }
-        if (c0 == u'N' && c1 == u'-') { st.gote = text.mid(2).toString(); return std::nullopt; }
+        if (c0 == u'N' && c1 == u'+') {
+            st.sente = text.mid(2).toString();
+            return std::nullopt;
+        }
+        if (c0 == u'N' && c1 == u'-') {
+            st.gote = text.mid(2).toString();
+            return std::nullopt;
+        }
         const bool sign = c0 == u'+' || c0 == u'-';
-        if (sign && text.size() == 1) { st.teban = text.toString(); return std::nullopt; }
+        if (sign && text.size() == 1) {
+            st.teban = text.toString();
+            return std::nullopt;
+        }
         if (c0 == u'P') {
             bool ok = true;
             if (c1 == u'I') {
@@ -267,9 +276,8 @@ LoadResult loadRecordBytes(Game& st, const QByteArray& bytes, const QString& fil
     reader.begin(opt);
     const QString text = decodeRecord(bytes);
     LoadResult result;
-    if (auto stop = forEachLine(text, [&](QStringView line, int lineNo) {
-            return reader.classify(line, lineNo);
-        }))
+    if (auto stop =
+            forEachLine(text, [&](QStringView line, int lineNo) { return reader.classify(line, lineNo); }))
         result = *stop;
     result.caption = reader.caption;
     if (!result.failed() && !reader.sawPosition && st.tesu == 1)

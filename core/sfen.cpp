@@ -65,7 +65,10 @@ SfenResult sfenToPosition(const QString& text) {
                 if (file < 0) return fail(QStringLiteral("%1段目の升が多すぎます。").arg(r));
                 continue;
             }
-            if (c == u'+' && !plus) { plus = true; continue; }
+            if (c == u'+' && !plus) {
+                plus = true;
+                continue;
+            }
             PieceType t = typeFromLetter(c);
             if (t == NoType || (plus && !canPromote(t)))
                 return fail(QStringLiteral("%1段目に読めない文字があります。").arg(r));
@@ -120,7 +123,10 @@ QString positionToSfen(const Position& pos) {
         int empty = 0;
         for (int f = 9; f >= 1; --f) {
             const Piece p = pos.at(makeSquare(f, r));
-            if (p == kEmpty) { ++empty; continue; }
+            if (p == kEmpty) {
+                ++empty;
+                continue;
+            }
             if (empty) out += QChar(u'0' + empty);
             empty = 0;
             if (typeOf(p) > King) out += u'+';

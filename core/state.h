@@ -18,10 +18,10 @@ struct Game {
     // ban(file, rank), both 0..10. (0,0) is the held slot: the piece in the user's hand.
     std::array<std::array<QString, 11>, 11> ban{};
     std::array<QString, kMoveCells> moves{};  // record moves as 7-character strings
-    int tesu = 0;      // 手数: the ply to play next (while loading: the next free cell)
-    int lasttesu = 0;  // number of moves in the loaded record
-    std::optional<int> userside;  // 0 first player, 1 second player; unset until a start
-    std::optional<int> reverse;   // 0 normal, 1 first player at the top; unset until a start
+    int tesu = 0;                        // 手数: the ply to play next (while loading: the next free cell)
+    int lasttesu = 0;                    // number of moves in the loaded record
+    std::optional<int> userside;         // 0 first player, 1 second player; unset until a start
+    std::optional<int> reverse;          // 0 normal, 1 first player at the top; unset until a start
     std::array<QStringList, 2> list1{};  // stand lists List1(0) right, List1(1) left
 
     // Loader results handed to the start command.

@@ -39,7 +39,9 @@ double prefixed(const QString& s, int i, int base) {
 double val(const QString& s) {
     int i = 0;
     const int n = s.size();
-    auto skip = [&] { while (i < n && isBlank(s.at(i))) ++i; };
+    auto skip = [&] {
+        while (i < n && isBlank(s.at(i))) ++i;
+    };
     skip();
     if (i + 1 < n && s.at(i) == u'&') {
         const QChar p = s.at(i + 1).toUpper();
@@ -47,27 +49,39 @@ double val(const QString& s) {
         if (p == u'O') return prefixed(s, i + 2, 8);
     }
     std::string t;  // the accepted characters, handed to strtod
-    if (i < n && (s.at(i) == u'+' || s.at(i) == u'-')) { t += char(s.at(i).unicode()); ++i; }
+    if (i < n && (s.at(i) == u'+' || s.at(i) == u'-')) {
+        t += char(s.at(i).unicode());
+        ++i;
+    }
     bool mant = false, point = false;
     for (; i < n; ++i) {
         const QChar c = s.at(i);
         if (isBlank(c)) continue;
-        if (c >= u'0' && c <= u'9') { t += char(c.unicode()); mant = true; }
-        else if (c == u'.' && !point) { t += '.'; point = true; }
-        else break;
+        if (c >= u'0' && c <= u'9') {
+            t += char(c.unicode());
+            mant = true;
+        } else if (c == u'.' && !point) {
+            t += '.';
+            point = true;
+        } else break;
     }
     if (!mant) return 0;
     if (i < n && (s.at(i) == u'e' || s.at(i) == u'E' || s.at(i) == u'd' || s.at(i) == u'D')) {
         std::string e = "e";
         int j = i + 1;
         while (j < n && isBlank(s.at(j))) ++j;
-        if (j < n && (s.at(j) == u'+' || s.at(j) == u'-')) { e += char(s.at(j).unicode()); ++j; }
+        if (j < n && (s.at(j) == u'+' || s.at(j) == u'-')) {
+            e += char(s.at(j).unicode());
+            ++j;
+        }
         bool any = false;
         for (; j < n; ++j) {
             const QChar c = s.at(j);
             if (isBlank(c)) continue;
-            if (c >= u'0' && c <= u'9') { e += char(c.unicode()); any = true; }
-            else break;
+            if (c >= u'0' && c <= u'9') {
+                e += char(c.unicode());
+                any = true;
+            } else break;
         }
         if (any) t += e;
     }

@@ -66,7 +66,8 @@ RecordCheck validateRecord(const Game& st) {
         if (!s.isEmpty() && (s.at(0) == u'+' || s.at(0) == u'-')) {
             const Color said = s.at(0) == u'+' ? Black : White;
             if (said != pos.sideToMove()) {
-                out.notices.append({ply, QStringLiteral("手番ではない側（%1）の手です。").arg(sideMarkOf(said))});
+                out.notices.append(
+                    {ply, QStringLiteral("手番ではない側（%1）の手です。").arg(sideMarkOf(said))});
                 pos.setSideToMove(said);
             }
         }

@@ -36,8 +36,8 @@ using CellPixels = std::array<quint32, kDestW * kDestH>;
 // 38x41: dest pixel i samples floor(left + (i + 0.5) * w / 38), as QPainter samples a
 // scaled image without smoothing. A sample outside the sheet reads as `outside`, so it
 // leaves the picture as it was.
-void scaleCell(const QImage& sheet, double left, double top, double w, double h,
-               quint32 keep, quint32 outside, CellPixels& out) {
+void scaleCell(const QImage& sheet, double left, double top, double w, double h, quint32 keep,
+               quint32 outside, CellPixels& out) {
     std::array<int, kDestW> sx{};
     for (int i = 0; i < kDestW; ++i) sx[i] = int(std::floor(left + (i + 0.5) * w / kDestW));
     for (int j = 0; j < kDestH; ++j) {
@@ -82,8 +82,7 @@ void packSpans(const CellPixels& mask, const CellPixels& fill, ScaledSprite& s) 
 // d = (d & m) ^ (f ^ kOpaque): AND with the mask, XOR with the sprite. The three
 // arrays never overlap (the picture and the sprite's own pixels), which lets the
 // compiler use whatever vector unit the target has.
-inline void andXor(quint32* __restrict d, const quint32* __restrict m,
-                   const quint32* __restrict f, int n) {
+inline void andXor(quint32* __restrict d, const quint32* __restrict m, const quint32* __restrict f, int n) {
     for (int k = 0; k < n; ++k) d[k] = (d[k] & m[k]) ^ f[k] ^ kOpaque;
 }
 
@@ -91,17 +90,14 @@ inline void andXor(quint32* __restrict d, const quint32* __restrict m,
 // and stores on any target, where a library call for every short row would cost
 // more than the copy; the last chunk may overlap the one before, which a copy does
 // not mind.
-template <int N>
-inline void copyChunks(quint32* d, const quint32* s, int n) {
+template <int N> inline void copyChunks(quint32* d, const quint32* s, int n) {
     for (int k = 0; k + N < n; k += N) std::memcpy(d + k, s + k, sizeof(quint32) * N);
     std::memcpy(d + n - N, s + n - N, sizeof(quint32) * N);
 }
 
 inline void copyPixels(quint32* d, const quint32* s, int n) {
-    if (n >= 8)
-        copyChunks<8>(d, s, n);
-    else if (n >= 4)
-        copyChunks<4>(d, s, n);
+    if (n >= 8) copyChunks<8>(d, s, n);
+    else if (n >= 4) copyChunks<4>(d, s, n);
     else
         for (int k = 0; k < n; ++k) d[k] = s[k];
 }
@@ -133,10 +129,8 @@ void blitSprite(QImage& img, const ScaledSprite& s, int x0, int y0) {
             if (sp.len == 0) continue;
             quint32* d = reinterpret_cast<quint32*>(bits + (y0 + j) * bpl) + x0 + sp.lo;
             const quint32* p = s.px.data() + sp.at;
-            if (sp.copy)
-                copyPixels(d, p, sp.len);
-            else
-                andXor(d, p, p + sp.len, sp.len);
+            if (sp.copy) copyPixels(d, p, sp.len);
+            else andXor(d, p, p + sp.len, sp.len);
         }
         return;
     }

@@ -3,8 +3,8 @@
 #include <QPainter>
 #include <mutex>
 
-#include "display/bancache.h"
 #include "core/textrules.h"
+#include "display/bancache.h"
 
 namespace razo {
 

@@ -2,8 +2,8 @@
 // with the next BanReload. No game rules here: the loop says which square gets what.
 #include <QPainter>
 
-#include "display/bancache.h"
 #include "core/textrules.h"
+#include "display/bancache.h"
 
 namespace razo {
 
@@ -70,8 +70,7 @@ void drawLifted(const Game& st, Picture& pic, int file, int rank, const QString&
             const auto* u = reinterpret_cast<const quint32*>(under.constScanLine(y));
             const auto* s = reinterpret_cast<const quint32*>(piece.constScanLine(y));
             auto* c = reinterpret_cast<quint32*>(changed.scanLine(y));
-            for (int x = 0; x < box.width(); ++x)
-                c[x] = ((u[x] ^ s[x]) & 0xffffffu) ? (s[x] | kOpaque) : 0u;
+            for (int x = 0; x < box.width(); ++x) c[x] = ((u[x] ^ s[x]) & 0xffffffu) ? (s[x] | kOpaque) : 0u;
         }
         QPainter p(&pic.image);
         p.setOpacity(kLiftedOpacity);

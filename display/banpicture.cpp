@@ -49,8 +49,8 @@ const Picture::Cache& cacheOf(Picture& pic) {
     if (pic.sheet.format() != QImage::Format_RGB32)
         pic.sheet = pic.sheet.convertToFormat(QImage::Format_RGB32);
     const Picture::Cache* c = pic.cache.get();
-    if (!c || c->boardKey != pic.board.cacheKey() || c->sheetKey != pic.sheet.cacheKey()
-        || c->komaw != pic.komaw || c->komah != pic.komah || c->pieceArea != pieceArea(pic))
+    if (!c || c->boardKey != pic.board.cacheKey() || c->sheetKey != pic.sheet.cacheKey() ||
+        c->komaw != pic.komaw || c->komah != pic.komah || c->pieceArea != pieceArea(pic))
         pic.cache = buildCache(pic);
     return *pic.cache;
 }
@@ -69,8 +69,8 @@ namespace {
 // buffer the redraw moves to the spare buffer rather than copying the shared one.
 void clearTo(Picture& pic, const QImage& background) {
     const auto fits = [&](const QImage& img) {
-        return img.size() == background.size() && img.format() == QImage::Format_RGB32
-            && img.bytesPerLine() == background.bytesPerLine();
+        return img.size() == background.size() && img.format() == QImage::Format_RGB32 &&
+               img.bytesPerLine() == background.bytesPerLine();
     };
     if (!pic.image.isNull() && !pic.image.isDetached()) {
         if (fits(pic.spare) && pic.spare.isDetached()) {
@@ -89,8 +89,8 @@ void clearTo(Picture& pic, const QImage& background) {
 }
 
 // komadraw without the look-ups a whole redraw does once.
-void drawPiece(const Game& st, Picture& pic, QStringList& errors, const Picture::Cache& cache,
-               int kom, int bax, int bay) {
+void drawPiece(const Game& st, Picture& pic, QStringList& errors, const Picture::Cache& cache, int kom,
+               int bax, int bay) {
     if (kom < 0 || kom > 31) {
         // Any such index addresses a rectangle outside the sheet: report and draw nothing.
         errors.append(QStringLiteral("error? 駒番号が間違っています") + QString::number(kom));
@@ -197,8 +197,7 @@ QStringList BanReload(const Game& st, Picture& pic) {
     clearTo(pic, backdrop.image);
     for (int i = 1; i <= 9; ++i)
         for (int j = 1; j <= 9; ++j)
-            if (!st.ban[i][j].isEmpty())
-                drawPiece(st, pic, errors, cache, cellIndex(st.ban[i][j]), i, j);
+            if (!st.ban[i][j].isEmpty()) drawPiece(st, pic, errors, cache, cellIndex(st.ban[i][j]), i, j);
     // Labels go over the pieces, as text drawn last would; with the usual geometry
     // they never meet and are already in the backdrop.
     if (backdrop.labelsOnTop) drawLabels(pic.image, rev);

@@ -12,14 +12,14 @@
 namespace razo {
 
 struct Picture {
-    QImage board;   // the plain 376x403 board bitmap
-    QImage sheet;   // the 344x288 sprite sheet (hidden Picture2)
-    QImage image;   // Picture1's kept image: what the widget shows
+    QImage board;  // the plain 376x403 board bitmap
+    QImage sheet;  // the 344x288 sprite sheet (hidden Picture2)
+    QImage image;  // Picture1's kept image: what the widget shows
     // The other pixel buffer of image. While the board widget still holds the image
     // it last showed, a redraw draws into this one instead of copying that first, and
     // the two trade places.
     QImage spare;
-    double komaw = 0, komah = 0;            // sprite cell size, fractional
+    double komaw = 0, komah = 0;  // sprite cell size, fractional
     int banx = 13, bany = 12, masw = 39, mash = 42;
     // Made on first use (bancache.h): scaled masks and sprites per sheet cell, and
     // the board with its labels per orientation. Made again by the drawing functions

@@ -1,6 +1,6 @@
 // The pointer's square.
-#include "display/banpicture.h"
 #include "core/textrules.h"
+#include "display/banpicture.h"
 
 namespace razo {
 

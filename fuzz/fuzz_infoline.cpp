@@ -9,7 +9,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const QString line = razo::infoScan(bytes);
-    if (!line.endsWith(QStringLiteral("手)")) || !line.contains(QStringLiteral(" - ")))
-        std::abort();
+    if (!line.endsWith(QStringLiteral("手)")) || !line.contains(QStringLiteral(" - "))) std::abort();
     return 0;
 }

@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     static razo::Game* const st = new razo::Game;
     *st = razo::Game();
-    const razo::LoadResult r = razo::loadKifBytes(*st, bytes, QStringLiteral("x.kif"), {bool(size & 1), bool(size & 2)});
+    const razo::LoadResult r =
+        razo::loadKifBytes(*st, bytes, QStringLiteral("x.kif"), {bool(size & 1), bool(size & 2)});
     check(!r.failed() || !r.message.isEmpty());
     check(st->tesu >= 1 && st->tesu <= razo::kMaxMoves + 1);
     for (int i = 1; i < st->tesu; ++i) check(st->moves[i].size() == 7);

@@ -13,15 +13,14 @@ namespace {
 
 // Every cell a board can hold, and a few it should not.
 const char* const kCells[] = {
-    "",    "+OU", "+HI", "+KA", "+KI", "+GI", "+KE", "+KY", "+FU", "+RY", "+UM", "+NG",
-    "+NK", "+NY", "+TO", "-OU", "-HI", "-KA", "-KI", "-GI", "-KE", "-KY", "-FU", "-RY",
+    "",    "+OU", "+HI", "+KA", "+KI", "+GI", "+KE", "+KY", "+FU", "+RY",  "+UM", "+NG",
+    "+NK", "+NY", "+TO", "-OU", "-HI", "-KA", "-KI", "-GI", "-KE", "-KY",  "-FU", "-RY",
     "-UM", "-NG", "-NK", "-NY", "-TO", "+XX", "-",   "*",   "+F",  "+FUX",
 };
 constexpr int kCellCount = sizeof(kCells) / sizeof(kCells[0]);
 
-const char16_t* const kStand[] = {u"▲飛", u"▲角", u"▲金", u"▲銀", u"▲桂", u"▲香",
-                                  u"▲歩", u"△飛", u"△角", u"△金", u"△銀", u"△桂",
-                                  u"△香", u"△歩", u"▲玉", u"△と金", u"", u"歩"};
+const char16_t* const kStand[] = {u"▲飛", u"▲角", u"▲金", u"▲銀", u"▲桂", u"▲香", u"▲歩",   u"△飛", u"△角",
+                                  u"△金", u"△銀", u"△桂", u"△香", u"△歩", u"▲玉", u"△と金", u"",    u"歩"};
 constexpr int kStandCount = sizeof(kStand) / sizeof(kStand[0]);
 
 // Position choice: 0 the starting position, 1 an empty board, 2 the starting position

@@ -24,8 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The options only decide which stand list is whose; take them from the length so
     // both orientations are reached without changing what the record bytes mean.
     const bool option2 = size & 1, option4 = size & 2;
-    const razo::LoadResult r =
-        razo::loadRecordBytes(*st, bytes, QStringLiteral("x.csa"), {option2, option4});
+    const razo::LoadResult r = razo::loadRecordBytes(*st, bytes, QStringLiteral("x.csa"), {option2, option4});
     check(!r.failed() || !r.message.isEmpty());
     check(st->tesu >= 1 && st->tesu <= razo::kMaxMoves + 1);
     for (int i = st->tesu; i < razo::kMoveCells; ++i) check(st->moves[i].isEmpty());

@@ -28,7 +28,9 @@ QString plyName(int ply) {
     return ply == 1 ? QStringLiteral("初手") : QString::number(ply) + QStringLiteral("手目");
 }
 
-QString lines(const QString& a, const QString& b) { return a.isEmpty() ? b : b.isEmpty() ? a : a + kCrLf + b; }
+QString lines(const QString& a, const QString& b) {
+    return a.isEmpty() ? b : b.isEmpty() ? a : a + kCrLf + b;
+}
 
 void setLabel(Game& st, const Ui& ui, const QString& t) {
     st.label2 = t;
@@ -60,8 +62,8 @@ QString moveText(const Game& st, const Trainer& tr, int ply) {
 }
 
 QString pieceName(PieceType t) {
-    static const char16_t* const names[] = {u"",   u"歩",   u"香",   u"桂",   u"銀", u"角", u"飛", u"金",
-                                            u"玉", u"と",   u"成香", u"成桂", u"成銀", u"馬", u"龍"};
+    static const char16_t* const names[] = {u"",   u"歩", u"香",   u"桂",   u"銀",   u"角", u"飛", u"金",
+                                            u"玉", u"と", u"成香", u"成桂", u"成銀", u"馬", u"龍"};
     const int i = int(t);
     return i >= 0 && i < int(std::size(names)) ? QString::fromUtf16(names[i]) : QString();
 }
@@ -208,8 +210,9 @@ QString resultNote(const Game& st) {
 
 void endGame(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
     const int last = st.lasttesu;
-    QString text = (standardText(tr) ? moveText(st, tr, last) : movename(mv(st, last))) + QStringLiteral("まで、") +
-                   QString::number(last) + QStringLiteral("手でこの棋譜は終了となります。お疲れ様でした。");
+    QString text = (standardText(tr) ? moveText(st, tr, last) : movename(mv(st, last))) +
+                   QStringLiteral("まで、") + QString::number(last) +
+                   QStringLiteral("手でこの棋譜は終了となります。お疲れ様でした。");
     const QString note = resultNote(st);
     text = tr.mode == Mode::Quiz ? text + note : lines(text, note);
     st.waitx = st.waity = 50;
@@ -235,10 +238,12 @@ void request(Game& st, Trainer& tr, Picture& pic, const Ui& ui, const QString& p
         st.waity = valMid(m, 3, 1);
     }
     if (tr.mode == Mode::Quiz)
-        st.msg = plyName(st.tesu) + QStringLiteral("、") + sideMark(mid(m, 1, 1)) + QStringLiteral("の番です。");
+        st.msg =
+            plyName(st.tesu) + QStringLiteral("、") + sideMark(mid(m, 1, 1)) + QStringLiteral("の番です。");
     else
-        st.msg = plyName(st.tesu) + QStringLiteral("、") + (standardText(tr) ? moveText(st, tr, st.tesu) : movename(m)) +
-                 u'(' + mid(m, 2, 2) + QStringLiteral(")を指してください。");
+        st.msg = plyName(st.tesu) + QStringLiteral("、") +
+                 (standardText(tr) ? moveText(st, tr, st.tesu) : movename(m)) + u'(' + mid(m, 2, 2) +
+                 QStringLiteral(")を指してください。");
     resetMove(tr);
     setLabel(st, ui, lines(prev, st.msg));
     redraw(st, tr, pic, ui);
@@ -246,8 +251,8 @@ void request(Game& st, Trainer& tr, Picture& pic, const Ui& ui, const QString& p
 }
 
 QString playedLine(const Game& st, const Trainer& tr, int ply) {
-    return plyName(ply) + QStringLiteral("、") + (standardText(tr) ? moveText(st, tr, ply) : movename(mv(st, ply))) +
-           QStringLiteral("。");
+    return plyName(ply) + QStringLiteral("、") +
+           (standardText(tr) ? moveText(st, tr, ply) : movename(mv(st, ply))) + QStringLiteral("。");
 }
 
 // After the user's move at st.tesu (already on the board): its frame and the reply's
@@ -410,8 +415,9 @@ StartResult startTraining(Game& st, Trainer& tr, Picture& pic, const Ui& ui, con
     while (first <= st.lasttesu && !asked(tr, first)) ++first;
     if (first > st.lasttesu) {
         const QString side = st.side() == 0 ? QStringLiteral("▲") : QStringLiteral("△");
-        ui.say(startPly > 1 ? QStringLiteral("開始手数より後に、") + side + QStringLiteral("の指す手がありません。")
-                            : QStringLiteral("この棋譜には") + side + QStringLiteral("の指す手がありません。"));
+        ui.say(startPly > 1
+                   ? QStringLiteral("開始手数より後に、") + side + QStringLiteral("の指す手がありません。")
+                   : QStringLiteral("この棋譜には") + side + QStringLiteral("の指す手がありません。"));
         return StartResult::Refused;
     }
 
@@ -433,7 +439,8 @@ void trainerPress(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
     if (locked(st) || tr.ended) return;
     if (st.mx < 1 || st.mx > 9 || st.my < 1 || st.my > 9) return;
     // A second click on the square a piece came from puts it back.
-    if (!st.held().isEmpty() && tr.lift.kind == Lift::Board && st.mx == tr.lift.file && st.my == tr.lift.rank) {
+    if (!st.held().isEmpty() && tr.lift.kind == Lift::Board && st.mx == tr.lift.file &&
+        st.my == tr.lift.rank) {
         trainerPutBack(st, tr, pic, ui);
         return;
     }
@@ -479,8 +486,8 @@ void trainerStandClick(Game& st, Trainer& tr, Picture& pic, const Ui& ui, int n,
     if (!p || p->text.isEmpty()) return;
     const QString m = mv(st, st.tesu);
     const QString wanted = code2kanji(mid(m, 1, 1) + csaCode(p->piece));
-    if (!p->drop || n < 0 || n > 1 || row >= st.list1[size_t(n)].size() || st.list1[size_t(n)][row] != wanted ||
-        n != standOf(st, mid(m, 1, 1))) {
+    if (!p->drop || n < 0 || n > 1 || row >= st.list1[size_t(n)].size() ||
+        st.list1[size_t(n)][row] != wanted || n != standOf(st, mid(m, 1, 1))) {
         ++tr.misses;
         setLabel(st, ui, QStringLiteral("違います。その駒ではありません。") + kCrLf + st.msg);
         return;
@@ -508,7 +515,8 @@ void trainerAdvance(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
     record(st, tr, ui, st.tesu, true);
     const int ply = st.tesu;
     playPly(st, ui, ply);
-    replyAndAsk(st, tr, pic, ui, plyName(ply) + QStringLiteral("は") + moveText(st, tr, ply) + QStringLiteral("でした。"));
+    replyAndAsk(st, tr, pic, ui,
+                plyName(ply) + QStringLiteral("は") + moveText(st, tr, ply) + QStringLiteral("でした。"));
 }
 
 void trainerPutBack(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
@@ -526,12 +534,18 @@ void trainerHint(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
     const QString kind = pieceName(p->piece);
     QString text;
     switch (tr.hintRung) {
-    case 1: text = p->drop ? QStringLiteral("持ち駒の") + kind + QStringLiteral("を打ちます。")
-                           : kind + QStringLiteral("を動かします。"); break;
-    case 2: text = p->drop ? QStringLiteral("持ち駒の") + kind + QStringLiteral("を打ちます。")
-                           : QStringLiteral("青い枠の") + kind + QStringLiteral("を動かします。"); break;
-    case 3: text = p->drop ? kind + QStringLiteral("を青い枠の升に打ちます。")
-                           : QStringLiteral("青い枠から青い枠へ動かします。"); break;
+    case 1:
+        text = p->drop ? QStringLiteral("持ち駒の") + kind + QStringLiteral("を打ちます。")
+                       : kind + QStringLiteral("を動かします。");
+        break;
+    case 2:
+        text = p->drop ? QStringLiteral("持ち駒の") + kind + QStringLiteral("を打ちます。")
+                       : QStringLiteral("青い枠の") + kind + QStringLiteral("を動かします。");
+        break;
+    case 3:
+        text = p->drop ? kind + QStringLiteral("を青い枠の升に打ちます。")
+                       : QStringLiteral("青い枠から青い枠へ動かします。");
+        break;
     default: text = QStringLiteral("正解は") + p->text + QStringLiteral("です。"); break;
     }
     if (p->drop && tr.hintRung >= 2 && st.held().isEmpty() && ui.selectStand) {

@@ -37,27 +37,27 @@ struct MoveRecord {
 
 // The figures shown at the end of a game (or when it is left early).
 struct Summary {
-    QString file;            // the record's file name
-    bool complete = false;   // the record was played to its end
-    int asked = 0;           // moves answered
-    int firstTry = 0;        // of those, right at the first try
-    int firstTryPercent = 0; // rounded; 0 when nothing was asked
-    int hints = 0;           // hint rungs used over all moves
-    int hintedMoves = 0;     // moves on which a hint was used
+    QString file;             // the record's file name
+    bool complete = false;    // the record was played to its end
+    int asked = 0;            // moves answered
+    int firstTry = 0;         // of those, right at the first try
+    int firstTryPercent = 0;  // rounded; 0 when nothing was asked
+    int hints = 0;            // hint rungs used over all moves
+    int hintedMoves = 0;      // moves on which a hint was used
     int gaveUp = 0;
     qint64 totalMs = 0;
-    qint64 averageMs = 0;    // totalMs / asked, 0 when nothing was asked
+    qint64 averageMs = 0;      // totalMs / asked, 0 when nothing was asked
     QList<MoveRecord> missed;  // the moves not right at the first try, in ply order
 };
 
 // What the hint ladder and the promotion choice need to know about a record move.
 struct PlyInfo {
-    QString text;           // "▲７六歩", "△７七同角"; empty when the move cannot be played
+    QString text;              // "▲７六歩", "△７七同角"; empty when the move cannot be played
     PieceType piece = NoType;  // the moving piece before the move, or the kind dropped
     bool drop = false;
-    int from = 0, to = 0;   // file*10+rank; from is 0 for a drop
-    bool promote = false;   // the record promotes here
-    bool choice = false;    // promoting and not promoting are both legal here
+    int from = 0, to = 0;  // file*10+rank; from is 0 for a drop
+    bool promote = false;  // the record promotes here
+    bool choice = false;   // promoting and not promoting are both legal here
 };
 
 // The Game fields the loop changes, as they were when a request was made.
@@ -77,18 +77,18 @@ struct Trainer {
     std::function<qint64()> clock;  // milliseconds; empty: the system clock
 
     // The game in progress (set by startTraining).
-    StartInput input;          // to play the same record again
-    QVector<PlyInfo> plies;    // index = ply; sized lasttesu + 1
-    QList<int> only;           // quiz plies asked, ascending; empty: every user move
-    bool userFirst = true;     // the user plays the odd plies
-    int framed = 0;            // ply whose destination is framed on the board, 0 none
-    bool ended = false;        // the record has ended (the summary was offered)
+    StartInput input;               // to play the same record again
+    QVector<PlyInfo> plies;         // index = ply; sized lasttesu + 1
+    QList<int> only;                // quiz plies asked, ascending; empty: every user move
+    bool userFirst = true;          // the user plays the odd plies
+    int framed = 0;                 // ply whose destination is framed on the board, 0 none
+    bool ended = false;             // the record has ended (the summary was offered)
     std::vector<Snapshot> history;  // one per request, the current one last
     QList<MoveRecord> records;      // answered moves of this game, in answer order
 
     // The move asked now.
     int misses = 0;
-    int hintRung = 0;          // 0..4
+    int hintRung = 0;  // 0..4
     qint64 askedAt = 0;
     struct Lift {
         enum Kind { None, Board, Stand } kind = None;

@@ -16,9 +16,7 @@ namespace {
 
 // moves(i), or "" for any index outside the list: the advance command keeps raising
 // tesu after the record has ended and must never read past the last cell.
-QString mv(const Game& st, int i) {
-    return (i >= 0 && i < kMoveCells) ? st.moves[i] : QString();
-}
+QString mv(const Game& st, int i) { return (i >= 0 && i < kMoveCells) ? st.moves[i] : QString(); }
 
 QString from(const QString& m) { return mid(m, 2, 2); }  // source square, "00" for a drop
 
@@ -122,11 +120,13 @@ void beginDocumented(Game& st, Picture& pic, const Ui& ui) {
         const QString m2 = mv(st, 2);
         targetFromSource(st, m2);
         st.msg = QStringLiteral("初手、") + movename(m1) + u'(' + from(m1) + QStringLiteral(")。") + kCrLf +
-                 QStringLiteral("2手目、") + movename(m2) + u'(' + from(m2) + QStringLiteral(")を指してください。");
+                 QStringLiteral("2手目、") + movename(m2) + u'(' + from(m2) +
+                 QStringLiteral(")を指してください。");
     } else {
         drawBoard(st, pic, ui, false);
         targetFromSource(st, m1);
-        st.msg = QStringLiteral("初手、") + movename(m1) + u'(' + from(m1) + QStringLiteral(")を指してください。");
+        st.msg =
+            QStringLiteral("初手、") + movename(m1) + u'(' + from(m1) + QStringLiteral(")を指してください。");
     }
     showLabel(st, ui, st.msg);
 }
@@ -171,7 +171,8 @@ void boardPress(Game& st, Picture& pic, const Ui& ui) {
 
     // Put-down on the expected destination.
     if (!sq.isEmpty()) {
-        const QString turned = (sq.startsWith(u'+') ? QStringLiteral("-") : QStringLiteral("+")) + demote(sq.right(2));
+        const QString turned =
+            (sq.startsWith(u'+') ? QStringLiteral("-") : QStringLiteral("+")) + demote(sq.right(2));
         const int n = st.side() ^ st.rev();
         st.list1[n].append(code2kanji(turned));
         if (const QString e = komadaisort(st, n); !e.isEmpty()) ui.say(e);
@@ -183,7 +184,8 @@ void boardPress(Game& st, Picture& pic, const Ui& ui) {
     // pause; the reply comes after it.
     const QString r = mv(st, st.tesu + 1);
     const QString replyText = mid(r, 4, 2) == mid(m, 4, 2) ? movename(QStringLiteral("同") + r) : movename(r);
-    showLabel(st, ui, QString::number(st.tesu + 1) + QStringLiteral("手目、") + replyText + QStringLiteral("。"));
+    showLabel(st, ui,
+              QString::number(st.tesu + 1) + QStringLiteral("手目、") + replyText + QStringLiteral("。"));
     drawBoard(st, pic, ui);
     ui.flush();
     ui.sleep(roundEven(st.wait));
@@ -239,7 +241,8 @@ void advance(Game& st, Picture& pic, const Ui& ui) {
 
     const QString reply = mv(st, st.tesu);
     play(st, ui, reply);
-    st.msg = QString::number(st.tesu) + QStringLiteral("手目、") + movename(reply) + QStringLiteral("。") + kCrLf;
+    st.msg =
+        QString::number(st.tesu) + QStringLiteral("手目、") + movename(reply) + QStringLiteral("。") + kCrLf;
     drawBoard(st, pic, ui);
 
     ++st.tesu;

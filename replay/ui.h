@@ -17,8 +17,8 @@ struct Ui {
     // calls it once per visible step that a pause follows; any other step reaches the
     // screen when the handler returns.
     std::function<void()> present;
-    std::function<void(int)> pause;                // blocking pause, milliseconds
-    std::function<void(const QString&)> caption;   // window caption
+    std::function<void(int)> pause;               // blocking pause, milliseconds
+    std::function<void(const QString&)> caption;  // window caption
     // Quiz mode: 成 (true) or 不成 (false) for the piece put down on (file, rank);
     // empty when the user closed the choice (the piece stays in hand).
     std::function<std::optional<bool>(int file, int rank)> choosePromotion;
@@ -27,11 +27,21 @@ struct Ui {
     // Selects row of stand list n (the hint for a drop); -1 clears the selection.
     std::function<void(int n, int row)> selectStand;
 
-    void say(const QString& t) const { if (message) message(t); }
-    void show(const QString& t) const { if (guidance) guidance(t); }
-    void flush() const { if (present) present(); }
-    void sleep(int ms) const { if (pause) pause(ms); }
-    void setCaption(const QString& t) const { if (caption) caption(t); }
+    void say(const QString& t) const {
+        if (message) message(t);
+    }
+    void show(const QString& t) const {
+        if (guidance) guidance(t);
+    }
+    void flush() const {
+        if (present) present();
+    }
+    void sleep(int ms) const {
+        if (pause) pause(ms);
+    }
+    void setCaption(const QString& t) const {
+        if (caption) caption(t);
+    }
 };
 
 }  // namespace razo

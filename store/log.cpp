@@ -8,8 +8,7 @@
 
 namespace razo::store {
 
-RecordInfo recordInfo(const Game& g, const QString& path, const QString& event,
-                      const QString& format) {
+RecordInfo recordInfo(const Game& g, const QString& path, const QString& event, const QString& format) {
     RecordInfo r;
     r.hash = recordHash(g);
     r.path = path;
@@ -29,20 +28,18 @@ std::optional<qint64> TrainingLog::startGame(const RecordInfo& rec, Mode mode, i
     QSqlQuery q(m_db);
     // A record seen again keeps its first date; an empty path (a record that came from
     // no file) never replaces a known one.
-    if (!sql::exec(q,
-                   QStringLiteral(
-                       "INSERT INTO record (hash, path, sente, gote, event, format, moves,"
-                       " first_seen, last_seen) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"
-                       " ON CONFLICT (hash) DO UPDATE SET"
-                       " path = CASE WHEN excluded.path <> '' THEN excluded.path ELSE path END,"
-                       " sente = excluded.sente, gote = excluded.gote, event = excluded.event,"
-                       " format = excluded.format, moves = excluded.moves,"
-                       " last_seen = excluded.last_seen"),
-                   {rec.hash, rec.path, rec.sente, rec.gote, rec.event, rec.format,
-                    std::max(rec.moves, 0), at, at}))
+    if (!sql::exec(
+            q,
+            QStringLiteral("INSERT INTO record (hash, path, sente, gote, event, format, moves,"
+                           " first_seen, last_seen) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"
+                           " ON CONFLICT (hash) DO UPDATE SET"
+                           " path = CASE WHEN excluded.path <> '' THEN excluded.path ELSE path END,"
+                           " sente = excluded.sente, gote = excluded.gote, event = excluded.event,"
+                           " format = excluded.format, moves = excluded.moves,"
+                           " last_seen = excluded.last_seen"),
+            {rec.hash, rec.path, rec.sente, rec.gote, rec.event, rec.format, std::max(rec.moves, 0), at, at}))
         return std::nullopt;
-    if (!sql::exec(q, QStringLiteral("SELECT id FROM record WHERE hash = ?"), {rec.hash}) ||
-        !q.next())
+    if (!sql::exec(q, QStringLiteral("SELECT id FROM record WHERE hash = ?"), {rec.hash}) || !q.next())
         return std::nullopt;
     const qint64 recordId = q.value(0).toLongLong();
     if (!sql::exec(q,
@@ -99,14 +96,13 @@ Answered TrainingLog::record(qint64 game, const MoveResult& in, std::optional<qi
                    QStringLiteral("INSERT INTO answer (game_id, record_id, at, ply, move, first_try,"
                                   " misses, hints, gave_up, ms, mode)"
                                   " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {game, recordId, sql::toDb(at), r.ply, r.move, r.firstTry ? 1 : 0, r.misses,
-                    r.hints, r.gaveUp ? 1 : 0, r.ms, mode}))
+                   {game, recordId, sql::toDb(at), r.ply, r.move, r.firstTry ? 1 : 0, r.misses, r.hints,
+                    r.gaveUp ? 1 : 0, r.ms, mode}))
         return {};
 
     Answered out;
     const Answer kind = classify(r);
-    if (!sql::exec(q,
-                   QStringLiteral("SELECT id, level, due FROM review WHERE record_id = ? AND ply = ?"),
+    if (!sql::exec(q, QStringLiteral("SELECT id, level, due FROM review WHERE record_id = ? AND ply = ?"),
                    {recordId, r.ply}))
         return {};
     std::optional<qint64> existing;

@@ -29,12 +29,11 @@ struct RecordInfo {
 };
 
 // Fills the record fields a Game holds (hash, names, number of moves).
-RecordInfo recordInfo(const Game& g, const QString& path, const QString& event,
-                      const QString& format);
+RecordInfo recordInfo(const Game& g, const QString& path, const QString& event, const QString& format);
 
 struct Answered {
-    bool saved = false;               // the answer row is in the log
-    std::optional<Schedule> review;   // the move's review item after this answer
+    bool saved = false;              // the answer row is in the log
+    std::optional<Schedule> review;  // the move's review item after this answer
 };
 
 struct ReviewItem {
@@ -61,7 +60,7 @@ struct GamePlayed {
     QString hash, path, sente, gote, event;
     Mode mode = Mode::Replay;
     int side = 0;
-    int asked = 0;     // moves answered
+    int asked = 0;       // moves answered
     int rightFirst = 0;  // of those, right at the first try without a hint
     double firstTryPercent() const { return asked ? 100.0 * rightFirst / asked : 0.0; }
 };

@@ -3,8 +3,8 @@
 #include <QAtomicInt>
 #include <QDir>
 #include <QFileInfo>
-#include <QThread>
 #include <QStandardPaths>
+#include <QThread>
 
 #include "store/log.h"
 #include "store/sqlutil.h"
@@ -86,9 +86,7 @@ QString TrainingLog::defaultPath() {
            QStringLiteral("/razo-log.sqlite");
 }
 
-QDateTime TrainingLog::now() const {
-    return m_clock ? m_clock() : QDateTime::currentDateTimeUtc();
-}
+QDateTime TrainingLog::now() const { return m_clock ? m_clock() : QDateTime::currentDateTimeUtc(); }
 
 void TrainingLog::close() {
     m_on = false;
@@ -109,8 +107,8 @@ QString TrainingLog::open(const QString& path) {
     // A second razo creating or converting the log at the same moment holds locks that
     // some steps (the switch to write-ahead logging) do not wait for: try again for a
     // few seconds before giving up on this run's log.
-    for (int attempt = 0; first == Opened::Unavailable && m_error.contains(u"locked", Qt::CaseInsensitive) &&
-                          attempt < 15;
+    for (int attempt = 0;
+         first == Opened::Unavailable && m_error.contains(u"locked", Qt::CaseInsensitive) && attempt < 15;
          ++attempt) {
         QThread::msleep(200);
         first = tryOpen();
@@ -133,7 +131,8 @@ QString TrainingLog::open(const QString& path) {
             .arg(shown(movedTo));
     close();
     return QStringLiteral("学習記録を開けなかったため、%1 に移しました。新しい記録も作れないため、")
-               .arg(shown(movedTo)) + off;
+               .arg(shown(movedTo)) +
+           off;
 }
 
 // One attempt at the file as it is now. Only a file SQLite itself calls damaged (or
@@ -260,8 +259,7 @@ bool TrainingLog::moveAside(QString& movedTo) {
     for (const char* suffix : {"-wal", "-shm", "-journal"}) {
         const QString side = m_path + QLatin1String(suffix);
         if (!QFileInfo::exists(side)) continue;
-        if (!QDir().rename(side, target + QLatin1String(suffix)) && !QFile::remove(side))
-            return false;
+        if (!QDir().rename(side, target + QLatin1String(suffix)) && !QFile::remove(side)) return false;
     }
     return true;
 }

@@ -71,9 +71,8 @@ QList<DueRecord> TrainingLog::dueItems(const QDateTime& now) const {
         d.oldestDue = std::min(d.oldestDue, it.due);
         d.items.append(it);
     }
-    std::stable_sort(out.begin(), out.end(), [](const DueRecord& a, const DueRecord& b) {
-        return a.oldestDue < b.oldestDue;
-    });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const DueRecord& a, const DueRecord& b) { return a.oldestDue < b.oldestDue; });
     return out;
 }
 
@@ -140,8 +139,7 @@ QStringList TrainingLog::foldersSeen() const {
     QStringList out;
     if (!m_on) return out;
     QSqlQuery q = sql::reader(m_db);
-    if (!q.exec(QStringLiteral("SELECT path FROM folder ORDER BY last_seen DESC, path")))
-        return out;
+    if (!q.exec(QStringLiteral("SELECT path FROM folder ORDER BY last_seen DESC, path"))) return out;
     while (q.next()) out << q.value(0).toString();
     return out;
 }
@@ -170,13 +168,13 @@ QString TrainingLog::exportCsv(const QString& path) const {
                                " ORDER BY a.at, a.id")))
         return QStringLiteral("学習記録を読めないため、書き出せません。");
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return QStringLiteral("%1 に書き出せません。").arg(path);
+    if (!out.open(QIODevice::WriteOnly)) return QStringLiteral("%1 に書き出せません。").arg(path);
     QString text = QStringLiteral(
-        "\uFEFF日時,モード,棋譜ファイル,先手,後手,棋戦,手数,指し手,一回目で正解,ミス,ヒント,ギブアップ,ミリ秒,棋譜ハッシュ\r\n");
+        "\uFEFF日時,モード,棋譜ファイル,先手,後手,棋戦,手数,指し手,一回目で正解,ミス,ヒント,ギブアップ,"
+        "ミリ秒,棋譜ハッシュ\r\n");
     while (q.next()) {
-        const QString when = sql::fromDb(q.value(0)).toLocalTime().toString(
-            QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const QString when =
+            sql::fromDb(q.value(0)).toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         QStringList row{when, q.value(1).toString()};
         for (int i = 2; i <= 5; ++i) row << csvField(q.value(i).toString(), true);
         row << q.value(6).toString() << csvField(q.value(7).toString(), true);

@@ -24,8 +24,7 @@ QString recordHash(const Game& g) {
     }
     text += g.teban + u'\n';
     for (int i = 1; i < kMoveCells && !g.moves[i].isEmpty(); ++i) text += g.moves[i] + u'\n';
-    return QString::fromLatin1(
-        QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex());
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
 QStringList recordFiles(const QString& folder) {
@@ -40,8 +39,8 @@ QStringList recordFiles(const QString& folder) {
     return out;
 }
 
-std::optional<QString> findRecord(const QString& hash, const QString& lastPath,
-                                  const QStringList& folders, const RecordLoader& load) {
+std::optional<QString> findRecord(const QString& hash, const QString& lastPath, const QStringList& folders,
+                                  const RecordLoader& load) {
     if (hash.isEmpty() || !load) return std::nullopt;
     auto matches = [&](const QString& path) {
         const std::optional<Game> g = load(path);

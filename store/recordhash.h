@@ -29,7 +29,7 @@ QStringList recordFiles(const QString& folder);
 // Where the record with `hash` lies now: lastPath when it still holds that game, else
 // the first file in the folders (in the order given, each folder in name order) whose
 // game has that hash. Nothing when no file matches.
-std::optional<QString> findRecord(const QString& hash, const QString& lastPath,
-                                  const QStringList& folders, const RecordLoader& load);
+std::optional<QString> findRecord(const QString& hash, const QString& lastPath, const QStringList& folders,
+                                  const RecordLoader& load);
 
 }  // namespace razo::store

@@ -16,10 +16,8 @@ namespace razo::store::sql {
 inline bool exec(QSqlQuery& q, const QString& text, std::initializer_list<QVariant> binds = {}) {
     if (!q.prepare(text)) return false;
     for (const QVariant& v : binds) {
-        if (v.typeId() == QMetaType::QString && v.toString().isNull())
-            q.addBindValue(QStringLiteral(""));
-        else
-            q.addBindValue(v);
+        if (v.typeId() == QMetaType::QString && v.toString().isNull()) q.addBindValue(QStringLiteral(""));
+        else q.addBindValue(v);
     }
     return q.exec();
 }
@@ -44,18 +42,14 @@ inline constexpr int kCorrupt = 11;  // SQLITE_CORRUPT
 inline constexpr int kNotADb = 26;   // SQLITE_NOTADB
 
 inline qint64 toDb(const QDateTime& t) { return t.toMSecsSinceEpoch(); }
-inline QDateTime fromDb(const QVariant& v) {
-    return QDateTime::fromMSecsSinceEpoch(v.toLongLong(), Qt::UTC);
-}
+inline QDateTime fromDb(const QVariant& v) { return QDateTime::fromMSecsSinceEpoch(v.toLongLong(), Qt::UTC); }
 
 // A write transaction taken at once (BEGIN IMMEDIATE), so a second razo waits on the
 // busy timeout at the start instead of failing when a read would turn into a write.
 // Rolled back unless committed.
 class Tx {
 public:
-    explicit Tx(QSqlDatabase& db) : m_q(db) {
-        m_open = m_q.exec(QStringLiteral("BEGIN IMMEDIATE"));
-    }
+    explicit Tx(QSqlDatabase& db) : m_q(db) { m_open = m_q.exec(QStringLiteral("BEGIN IMMEDIATE")); }
     ~Tx() {
         if (m_open) m_q.exec(QStringLiteral("ROLLBACK"));
     }
@@ -75,7 +69,6 @@ private:
 };
 
 // The answer counted as right at the first try: no miss, no hint, not given up.
-inline constexpr const char* kRightFirst =
-    "(first_try = 1 AND misses = 0 AND hints = 0 AND gave_up = 0)";
+inline constexpr const char* kRightFirst = "(first_try = 1 AND misses = 0 AND hints = 0 AND gave_up = 0)";
 
 }  // namespace razo::store::sql

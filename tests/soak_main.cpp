@@ -74,7 +74,8 @@ std::set<QString> pickRecords(const QString& corpus, const QString& dest) {
     for (const QString& path : all) {
         const bool ok = consistent(path);
         if (ok ? int(good.size()) >= kConsistentWanted : damaged >= kDamagedWanted) continue;
-        const QString name = QStringLiteral("%1-%2").arg(++n, 3, 10, QLatin1Char('0')).arg(QFileInfo(path).fileName());
+        const QString name =
+            QStringLiteral("%1-%2").arg(++n, 3, 10, QLatin1Char('0')).arg(QFileInfo(path).fileName());
         if (!QFile::copy(path, dest + u'/' + name)) continue;
         if (ok) good.insert(name);
         else ++damaged;
@@ -101,8 +102,7 @@ SquarePixels squarePixels(const Picture& pic, int reverse) {
 
 class Monkey {
 public:
-    Monkey(Form1& w, const std::set<QString>& good, quint32 seed)
-        : w_(w), good_(good), rng_(seed) {
+    Monkey(Form1& w, const std::set<QString>& good, quint32 seed) : w_(w), good_(good), rng_(seed) {
         for (int r = 0; r < 2; ++r) pixels_[r] = squarePixels(w_.pic, r);
     }
 
@@ -137,7 +137,8 @@ private:
         // One move in three aims at the awaited square or the move's destination, so the
         // pick-up and put-down paths run as often as the hints.
         if (rng_.bounded(3) == 0) {
-            const QString m = w_.st.tesu >= 1 && w_.st.tesu < kMoveCells ? w_.st.moves[w_.st.tesu] : QString();
+            const QString m =
+                w_.st.tesu >= 1 && w_.st.tesu < kMoveCells ? w_.st.moves[w_.st.tesu] : QString();
             int f = w_.st.waitx, r = w_.st.waity;
             if (rng_.bounded(2) == 0 && m.size() == 7) {
                 f = m.at(3).digitValue();
@@ -153,8 +154,8 @@ private:
     void pointerMove() {
         const QPoint p = boardPoint();
         if (!reaches(w_.Picture1, p)) return;
-        QMouseEvent e(QEvent::MouseMove, p, w_.Picture1->mapToGlobal(p), Qt::NoButton,
-                      Qt::NoButton, Qt::NoModifier);
+        QMouseEvent e(QEvent::MouseMove, p, w_.Picture1->mapToGlobal(p), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
         QApplication::sendEvent(w_.Picture1, &e);
     }
 
@@ -233,12 +234,14 @@ private:
         for (int n = 0; n < 2; ++n)
             if (w_.List1[n]->count() != w_.st.list1[n].size())
                 faults << QStringLiteral("List1(%1) shows %2 of %3 entries")
-                              .arg(n).arg(w_.List1[n]->count()).arg(w_.st.list1[n].size());
+                              .arg(n)
+                              .arg(w_.List1[n]->count())
+                              .arg(w_.st.list1[n].size());
         if (faults.isEmpty()) return;
         ++violations;
         if (violations <= 10)
-            std::printf("violation at event %ld (%s, ply %d): %s\n", event, qPrintable(record_),
-                        w_.st.tesu, qPrintable(faults.join(QStringLiteral("; "))));
+            std::printf("violation at event %ld (%s, ply %d): %s\n", event, qPrintable(record_), w_.st.tesu,
+                        qPrintable(faults.join(QStringLiteral("; "))));
         // One report per fault: take the current count as the new baseline.
         baseline_ = pieceCount(w_.st);
     }
@@ -265,8 +268,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: razo-soak [EVENTS] [SEED]\n");
         return 2;
     }
-    const quint32 seed = args.size() > 2 ? args.at(2).toUInt()
-                                         : quint32(QDateTime::currentMSecsSinceEpoch());
+    const quint32 seed = args.size() > 2 ? args.at(2).toUInt() : quint32(QDateTime::currentMSecsSinceEpoch());
     std::printf("seed: %u\n", seed);
 
     QTemporaryDir tmp;
@@ -301,10 +303,10 @@ int main(int argc, char** argv) {
             }
         }
         violations = monkey.violations;
-        std::printf("starts: %ld, board presses: %ld, stand clicks: %ld, advances: %ld, "
-                    "pieces picked up: %ld, records played to the end: %ld\n",
-                    monkey.starts, monkey.presses, monkey.standClicks, monkey.advances,
-                    monkey.pickUps, monkey.ends);
+        std::printf(
+            "starts: %ld, board presses: %ld, stand clicks: %ld, advances: %ld, "
+            "pieces picked up: %ld, records played to the end: %ld\n",
+            monkey.starts, monkey.presses, monkey.standClicks, monkey.advances, monkey.pickUps, monkey.ends);
         w.close();
     }
     std::printf("events: %ld\nviolations: %ld\ncrashes: %ld\n", done, violations, crashes);

@@ -123,7 +123,8 @@ private slots:
     // --mode and --from choose the trainer's mode and the ply the game starts at.
     void modeAndStartPly() {
         const QString path = rec() + "/m.kif";
-        QVERIFY(putFile(path, QStringLiteral("   1 ７六歩(77)\n   2 ３四歩(33)\n   3 ２六歩(27)\n").toUtf8()));
+        QVERIFY(
+            putFile(path, QStringLiteral("   1 ７六歩(77)\n   2 ３四歩(33)\n   3 ２六歩(27)\n").toUtf8()));
         Form1& w = open();
         w.applyCommandLine(razo::parseCommandLine({"razo", "--mode=quiz", "--from=3", path}));
         QVERIFY(w.Option6->isChecked());

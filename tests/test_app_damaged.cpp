@@ -26,8 +26,8 @@ namespace {
 
 const QString kNotSaved = QStringLiteral("設定ファイルを保存できませんでした。\n");
 const QByteArray kReserved = "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n";
-const QByteArray kPrevious = "400\r\n\"/home/u/kifu\"\r\n1,0,1\r\n\"a.csa\"\r\n" + kReserved +
-                             kReserved + kReserved;
+const QByteArray kPrevious =
+    "400\r\n\"/home/u/kifu\"\r\n1,0,1\r\n\"a.csa\"\r\n" + kReserved + kReserved + kReserved;
 
 bool writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
@@ -92,6 +92,7 @@ private slots:
 // Each row: rizud.ini's bytes ("@" stands for the record folder; "<folder>" makes
 // rizud.ini a folder) and what the title panel shows after the load step.
 void AppDamaged::windowOnDamagedIni_data() {
+    // clang-format off
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<double>("wait");
     QTest::addColumn<bool>("second");
@@ -121,6 +122,7 @@ void AppDamaged::windowOnDamagedIni_data() {
     // Not readable as a file at all: the first-run defaults.
     QTest::newRow("rizud.ini is a folder") << QByteArray("<folder>") << 500.0 << false << false
                                            << false << none;
+    // clang-format on
 }
 
 // The window comes up on any settings file, its lists on a real folder; closing it
@@ -181,11 +183,13 @@ void AppDamaged::windowOnDamagedIni() {
 // Each row: where rizud.ini cannot be written. Closing the window says so once, naming
 // the file, and leaves nothing behind.
 void AppDamaged::failedSaveIsSaid_data() {
+    // clang-format off
     QTest::addColumn<QString>("blocker");  // what stands in the way
     QTest::addColumn<QString>("target");   // the settings path, below the temporary folder
     QTest::newRow("folder of the settings is a file") << "cfg" << "cfg/rizud.ini";
     QTest::newRow("folder two levels down is a file") << "cfg" << "cfg/razo/rizud.ini";
     QTest::newRow("read-only folder") << "ro/" << "ro/rizud.ini";
+    // clang-format on
 }
 
 void AppDamaged::failedSaveIsSaid() {
@@ -226,10 +230,12 @@ void AppDamaged::failedSaveIsSaid() {
 // Each row: how many bytes the disk still takes. The save fails, no byte of the old
 // file changes and no temporary is left; with room again the same save succeeds.
 void AppDamaged::diskFullKeepsPreviousIni_data() {
+    // clang-format off
     QTest::addColumn<int>("room");
     QTest::newRow("no room at all") << 0;
     QTest::newRow("cut in the folder line") << 16;
     QTest::newRow("cut in the reserved lines") << 100;
+    // clang-format on
 }
 
 void AppDamaged::diskFullKeepsPreviousIni() {

@@ -274,7 +274,7 @@ void TestAppLog::movedRecordFoundMissingSkipped() {
         sc_.start(QStringLiteral("drop.csa"), false, false);
         QVERIFY(w.Frame1->isHidden());
         QVERIFY(w.trainer.mode == razo::Mode::Quiz);
-        sc_.pressAt(1, 1);  // a miss: nothing of ours there
+        sc_.pressAt(1, 1);                              // a miss: nothing of ours there
         QTest::mouseClick(w.Command3, Qt::LeftButton);  // 進める: given up
         w.m_gototitle->trigger();
         QCoreApplication::processEvents();
@@ -300,7 +300,8 @@ void TestAppLog::movedRecordFoundMissingSkipped() {
     QCOMPARE(w.st.lastfile, QStringLiteral("renamed.csa"));
     playQuizMove(7, 7, 7, 6, false);
     QTRY_VERIFY(!w.trainingLog->reviewing());
-    QVERIFY2(w.shown.last().contains(QStringLiteral("見つからなかった棋譜：1 局")), qPrintable(w.shown.last()));
+    QVERIFY2(w.shown.last().contains(QStringLiteral("見つからなかった棋譜：1 局")),
+             qPrintable(w.shown.last()));
     QVERIFY2(w.shown.last().contains(QStringLiteral("今すぐ復習できる手：1 手")), qPrintable(w.shown.last()));
     razo::store::TrainingLog& log = logOf(w);
     QCOMPARE(log.countDue(clock_.t), 1);  // the gone record's item

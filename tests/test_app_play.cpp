@@ -1,6 +1,6 @@
-// Whole real records (a lance-handicap game by hand, an even game by advancing) played through the real window: every move by hand with pointer
-// moves, presses and stand clicks, and the advance button from start to end. The
-// final position must be the one the record itself leads to.
+// Whole real records (a lance-handicap game by hand, an even game by advancing) played through the real
+// window: every move by hand with pointer moves, presses and stand clicks, and the advance button from start
+// to end. The final position must be the one the record itself leads to.
 #include <QtTest>
 #include <algorithm>
 
@@ -114,8 +114,10 @@ private slots:
         QVERIFY2(w_->shown.isEmpty(), qPrintable(w_->shown.join(u'\n')));
         const int last = w_->st.lasttesu;
         QCOMPARE(last, 103);
-        QVERIFY(w_->Label2->text().endsWith(QStringLiteral("まで、103手でこの棋譜は終了となります。お疲れ様でした。")));
-        QCOMPARE(w_->Label2->text(), razo::movename(w_->st.moves[last]) + "まで、103手でこの棋譜は終了となります。お疲れ様でした。");
+        QVERIFY(w_->Label2->text().endsWith(
+            QStringLiteral("まで、103手でこの棋譜は終了となります。お疲れ様でした。")));
+        QCOMPARE(w_->Label2->text(), razo::movename(w_->st.moves[last]) +
+                                         "まで、103手でこの棋譜は終了となります。お疲れ様でした。");
         // A lance handicap: the second player (上手) moves first and plays 52 of the 103.
         QCOMPARE(played, second ? 52 : 51);
         compareWithReference(kHandRecord, second, reversed);
@@ -135,7 +137,8 @@ private slots:
         QCOMPARE(w_->st.lasttesu, 165);
         QCOMPARE(clicks, 83);
         QVERIFY(w_->shown.isEmpty());
-        QVERIFY(w_->Label2->text().endsWith(QStringLiteral("まで、165手でこの棋譜は終了となります。お疲れ様でした。")));
+        QVERIFY(w_->Label2->text().endsWith(
+            QStringLiteral("まで、165手でこの棋譜は終了となります。お疲れ様でした。")));
         const razo::Game ref = reference(kAdvanceRecord, false, false);
         for (int n = 0; n < 2; ++n) QCOMPARE(w_->st.list1[n], ref.list1[n]);  // same road, same order
         compareWithReference(kAdvanceRecord, false, false);

@@ -17,7 +17,8 @@ class AppQtButtons : public QObject, public Scene {
     Q_OBJECT
 private slots:
     void initTestCase() {
-        const QString qm = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ja.qm");
+        const QString qm =
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ja.qm");
         if (!QFile::exists(qm))
             QSKIP(qPrintable(qm + QStringLiteral(" is not installed (Debian: qt6-translations-l10n), "
                                                  "so Qt's buttons stay in English")));
@@ -52,7 +53,8 @@ private slots:
         w_->m_ende->trigger();
         QVERIFY(seen);
         QCOMPARE(question, QStringLiteral("終了してもよろしいですか？"));
-        QCOMPARE(texts, (QStringList{QStringLiteral("はい"), QStringLiteral("いいえ"), QStringLiteral("キャンセル")}));
+        QCOMPARE(texts, (QStringList{QStringLiteral("はい"), QStringLiteral("いいえ"),
+                                     QStringLiteral("キャンセル")}));
         QVERIFY(w_->isVisible());  // キャンセル keeps the program running
     }
 };

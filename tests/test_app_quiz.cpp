@@ -55,7 +55,8 @@ private slots:
     void initTestCase() { QVERIFY(QFile::exists(kRecord)); }
     void init() {
         QVERIFY(prepare());
-        QFile::remove(tmp_.filePath(QStringLiteral("razo-options.ini")));  // each test starts from the defaults
+        QFile::remove(
+            tmp_.filePath(QStringLiteral("razo-options.ini")));  // each test starts from the defaults
         summaries_.clear();
         clock_ = 0;
     }
@@ -89,21 +90,22 @@ private slots:
             case 8:  // given up
                 QTest::mouseClick(w_->Command3, Qt::LeftButton);
                 break;
-            case 10:  // the whole ladder by the key
+            case 10:                                      // the whole ladder by the key
                 QApplication::setActiveWindow(w_.get());  // shortcuts act in the active window
                 QVERIFY(QTest::qWaitForWindowActive(w_.get()));
                 for (int i = 0; i < 4; ++i) QTest::keyClick(w_.get(), Qt::Key_H);
-                QVERIFY2(w_->Label2->text().startsWith(QStringLiteral("正解は▲２四同飛です。")), qPrintable(w_->Label2->text()));
+                QVERIFY2(w_->Label2->text().startsWith(QStringLiteral("正解は▲２四同飛です。")),
+                         qPrintable(w_->Label2->text()));
                 playRight();
                 break;
-            default:
-                playRight();
+            default: playRight();
             }
             ++moves;
         }
         QCOMPARE(moves, 12);
         QCOMPARE(answered.size(), 12);
-        QVERIFY(w_->Label2->text().startsWith(QStringLiteral("△３四玉まで、25手でこの棋譜は終了となります。")));
+        QVERIFY(
+            w_->Label2->text().startsWith(QStringLiteral("△３四玉まで、25手でこの棋譜は終了となります。")));
         QCOMPARE(summaries_.size(), 1);
         const razo::Summary s = summaries_[0];
         QVERIFY(s.complete);

@@ -117,12 +117,18 @@ private slots:
     void drives_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("drive");
-        QTest::newRow("home") << "/home/u/x" << "/";
-        QTest::newRow("volume") << "/media/usb/a/b" << "/media/usb";
-        QTest::newRow("volume root") << "/media/usb" << "/media/usb";
-        QTest::newRow("name prefix only") << "/media/usb2/a" << "/";
-        QTest::newRow("unclean") << "/media/usb/../usb/a" << "/media/usb";
-        QTest::newRow("relative") << "media/usb" << "";
+        QTest::newRow("home") << "/home/u/x"
+                              << "/";
+        QTest::newRow("volume") << "/media/usb/a/b"
+                                << "/media/usb";
+        QTest::newRow("volume root") << "/media/usb"
+                                     << "/media/usb";
+        QTest::newRow("name prefix only") << "/media/usb2/a"
+                                          << "/";
+        QTest::newRow("unclean") << "/media/usb/../usb/a"
+                                 << "/media/usb";
+        QTest::newRow("relative") << "media/usb"
+                                  << "";
     }
 
     void drives() {
@@ -158,9 +164,12 @@ private slots:
         QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
         QTest::addColumn<bool>("starts");
         QTest::newRow("return") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << true;
-        QTest::newRow("keypad enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << true;
-        QTest::newRow("shift return") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ShiftModifier) << false;
-        QTest::newRow("ctrl return") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
+        QTest::newRow("keypad enter")
+            << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << true;
+        QTest::newRow("shift return")
+            << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ShiftModifier) << false;
+        QTest::newRow("ctrl return") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ControlModifier)
+                                     << false;
     }
 
     void enterStarts() {
@@ -187,8 +196,8 @@ private slots:
         QVERIFY(!w.Check1->isChecked());
         QCOMPARE(w.Dir1->path(), rec());
         w.close();
-        QCOMPARE(fileBytes(ini()), "500\r\n\"" + rec().toUtf8() + "\"\r\n,0,0\r\n\r\n" + kReserved +
-                                       kReserved + kReserved);
+        QCOMPARE(fileBytes(ini()),
+                 "500\r\n\"" + rec().toUtf8() + "\"\r\n,0,0\r\n\r\n" + kReserved + kReserved + kReserved);
     }
 
     // Settings are applied at start-up; what the run did not decide is written back.
@@ -204,16 +213,22 @@ private slots:
         QTest::addColumn<QByteArray>("line3");
         QTest::addColumn<QByteArray>("line4");
         const QByteArray at = "\"@\"\r\n";
-        QTest::newRow("all set") << "250\r\n" + at + "1,1,1\r\n\"game.csa\"\r\n" << "250" << "@" << true
-                                 << true << true << "game.csa" << QByteArray("1,1,1") << QByteArray("\"game.csa\"");
-        QTest::newRow("zeros") << "0\r\n" + at + "0,0,0\r\n\"\"\r\n" << "0" << "@" << false << false << false
-                               << "" << QByteArray("0,0,0") << QByteArray();
-        QTest::newRow("ends after wait") << QByteArray("300\r\n") << "300" << "." << false << false << false
-                                         << "" << QByteArray(",,0") << QByteArray();
-        QTest::newRow("unlisted last file") << "75\r\n" + at + ",,0\r\n\"gone.csa\"\r\n" << "75" << "@" << false
-                                            << false << false << "" << QByteArray(",,0") << QByteArray("\"gone.csa\"");
-        QTest::newRow("folder gone") << QByteArray("40\r\n\"@/gone\"\r\n1,0,0\r\n\"game.csa\"\r\n") << "40" << "."
-                                     << true << false << false << "" << QByteArray("1,0,0")
+        QTest::newRow("all set") << "250\r\n" + at + "1,1,1\r\n\"game.csa\"\r\n"
+                                 << "250"
+                                 << "@" << true << true << true << "game.csa" << QByteArray("1,1,1")
+                                 << QByteArray("\"game.csa\"");
+        QTest::newRow("zeros") << "0\r\n" + at + "0,0,0\r\n\"\"\r\n"
+                               << "0"
+                               << "@" << false << false << false << "" << QByteArray("0,0,0") << QByteArray();
+        QTest::newRow("ends after wait")
+            << QByteArray("300\r\n") << "300"
+            << "." << false << false << false << "" << QByteArray(",,0") << QByteArray();
+        QTest::newRow("unlisted last file")
+            << "75\r\n" + at + ",,0\r\n\"gone.csa\"\r\n"
+            << "75"
+            << "@" << false << false << false << "" << QByteArray(",,0") << QByteArray("\"gone.csa\"");
+        QTest::newRow("folder gone") << QByteArray("40\r\n\"@/gone\"\r\n1,0,0\r\n\"game.csa\"\r\n") << "40"
+                                     << "." << true << false << false << "" << QByteArray("1,0,0")
                                      << QByteArray("\"game.csa\"");
     }
 

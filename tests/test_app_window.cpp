@@ -111,7 +111,7 @@ private slots:
             QVERIFY(top == w.Frame1 || w.Frame1->isAncestorOf(top));
         }
         moveTo(squarePoint(5, 5));
-        QCOMPARE(w.st.mx, 0);  // the board beneath sees no pointer
+        QCOMPARE(w.st.mx, 0);               // the board beneath sees no pointer
         QVERIFY(!w.Command3->isEnabled());  // nor can a key reach the buttons beneath
         QCOMPARE(w.focusWidget(), static_cast<QWidget*>(w.File1));
         start("game.csa", false, false);

@@ -31,8 +31,8 @@ inline const QByteArray kRows =
     "P7+FU+FU+FU+FU+FU+FU+FU+FU+FU\r\nP8 * +KA *  *  *  *  * +HI * \r\n"
     "P9+KY+KE+GI+KI+OU+KI+GI+KE+KY\r\n";
 // An even game of four moves with names and an event.
-inline const QByteArray kGame = "V2.2\r\nN+甲\r\nN-乙\r\n$EVENT:研究会\r\n" + kRows +
-    "+\r\n+7776FU\r\n-3334FU\r\n+2726FU\r\n-8384FU\r\n";
+inline const QByteArray kGame =
+    "V2.2\r\nN+甲\r\nN-乙\r\n$EVENT:研究会\r\n" + kRows + "+\r\n+7776FU\r\n-3334FU\r\n+2726FU\r\n-8384FU\r\n";
 // Kings only and a bishop in the first player's hand, to be dropped first.
 inline const QByteArray kDrop = "P-51OU\r\nP+59OU\r\nP+00KA\r\n+\r\n+0055KA\r\n-5152OU\r\n";
 

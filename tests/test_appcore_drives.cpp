@@ -53,7 +53,7 @@ void TestAppcoreDrives::initTestCase() {
     const QDir d(dir_);
     QVERIFY(QDir().mkpath(dir_));
     for (const char* n : {"a.csa", "B.CSA", "c.Csa", "notes.txt", "x.csa.txt", "csa", ".hidden.csa", ".csa",
-                             "対局 第1局.csa", "ü-Ä.csa", "with space.csa", "zz.csa"})
+                          "対局 第1局.csa", "ü-Ä.csa", "with space.csa", "zz.csa"})
         QVERIFY2(putFile(d.filePath(QString::fromUtf8(n))), n);
     for (const char* n : {"x.csa", "sub", ".git", "Folder.CSA"}) QVERIFY(d.mkdir(QString::fromUtf8(n)));
     QVERIFY(link(QStringLiteral("a.csa"), d.filePath(QStringLiteral("to-file.csa"))));
@@ -77,6 +77,7 @@ void TestAppcoreDrives::initTestCase() {
 void TestAppcoreDrives::cleanupTestCase() { ::unlink(rawName().constData()); }
 
 void TestAppcoreDrives::sameAsQDir_data() {
+    // clang-format off
     QTest::addColumn<QString>("folder");  // below the temporary folder; "<file>" a file
     QTest::addColumn<QStringList>("filters");
     QTest::addColumn<int>("kind");
@@ -100,6 +101,7 @@ void TestAppcoreDrives::sameAsQDir_data() {
     QTest::newRow("folder is a file") << "d/a.csa" << csa << files;
     QTest::newRow("folder is a link") << "d/to-folder" << QStringList{} << files;
     QTest::newRow("empty folder") << "d/sub" << csa << files;
+    // clang-format on
 }
 
 void TestAppcoreDrives::sameAsQDir() {
@@ -113,7 +115,7 @@ void TestAppcoreDrives::sameAsQDir() {
 
 // Letter case is ignored, an exact tie keeps a fixed order, non-ASCII names sort too.
 void TestAppcoreDrives::sortedIgnoringCase() {
-    QStringList names{"b.csa", "A.csa", "a.csa", "B.csa", QStringLiteral("é.csa"), QStringLiteral("É.csa"),
+    QStringList names{"b.csa",  "A.csa",  "a.csa", "B.csa", QStringLiteral("é.csa"), QStringLiteral("É.csa"),
                       "_x.csa", "10.csa", "9.csa"};
     QStringList plain = names;
     std::sort(plain.begin(), plain.end(), [](const QString& x, const QString& y) {

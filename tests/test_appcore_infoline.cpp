@@ -44,6 +44,7 @@ private slots:
 };
 
 void TestAppInfoline::scan_data() {
+    // clang-format off
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("expected");
 
@@ -79,6 +80,7 @@ void TestAppInfoline::scan_data() {
         << sjis(QStringLiteral("N+表ソ\r\nN-髙橋\r\n+\r\n")) + moves(3) << QStringLiteral(" 表ソ - 髙橋(3手)");
     QTest::newRow("NUL and stray bytes do not stop the scan")
         << QByteArray("N+a\r\n\x00\xff\r\n+\r\n\x81\r\n-3334FU\r\n", 24) << QStringLiteral(" a - (1手)");
+    // clang-format on
 }
 
 void TestAppInfoline::scan() {
@@ -89,6 +91,7 @@ void TestAppInfoline::scan() {
 
 // The same through the file list's folder and the selected name.
 void TestAppInfoline::fromDisk_data() {
+    // clang-format off
     QTest::addColumn<bool>("checked");
     QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("folderSlash");
@@ -102,6 +105,7 @@ void TestAppInfoline::fromDisk_data() {
                                                           << QStringLiteral("【名人戦】 甲 - 乙(2手)");
     QTest::newRow("checked, missing file") << true << "gone.csa" << false << "FileError!!";
     QTest::newRow("checked, a folder instead of a file") << true << "sub" << false << "FileError!!";
+    // clang-format on
 }
 
 void TestAppInfoline::fromDisk() {

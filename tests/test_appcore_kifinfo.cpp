@@ -19,6 +19,7 @@ private slots:
 };
 
 void TestAppcoreKifInfo::scan_data() {
+    // clang-format off
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
     QTest::newRow("KIF with event, players, moves and an ending")
@@ -39,6 +40,7 @@ void TestAppcoreKifInfo::scan_data() {
            "後手番\n   1 ５二玉(51)\n"
         << "  - (1手)";
     QTest::newRow("nothing") << "" << "  - (0手)";
+    // clang-format on
 }
 
 void TestAppcoreKifInfo::scan() {
@@ -49,11 +51,13 @@ void TestAppcoreKifInfo::scan() {
 }
 
 void TestAppcoreKifInfo::extensionPicksTheScan_data() {
+    // clang-format off
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("expected");
     for (const char* n : {"a.kif", "a.KIFU", "a.ki2", "a.Ki2u"}) QTest::newRow(n) << n << "【E】 甲 - 乙(2手)";
     // The CSA scan counts only lines that begin with a sign.
     QTest::newRow("csa") << "a.csa" << " 甲 - 乙(-1手)";
+    // clang-format on
 }
 
 void TestAppcoreKifInfo::extensionPicksTheScan() {
@@ -62,8 +66,9 @@ void TestAppcoreKifInfo::extensionPicksTheScan() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const bool ki2 = name.contains(QStringLiteral("ki2"), Qt::CaseInsensitive);
-    const QString text = ki2 ? QStringLiteral("棋戦：E\nN+甲\n先手：甲\n後手：乙\n▲７六歩 △３四歩\n")
-                             : QStringLiteral("棋戦：E\nN+甲\nN-乙\n先手：甲\n後手：乙\n   1 ７六歩(77)\n   2 ３四歩(33)\n");
+    const QString text =
+        ki2 ? QStringLiteral("棋戦：E\nN+甲\n先手：甲\n後手：乙\n▲７六歩 △３四歩\n")
+            : QStringLiteral("棋戦：E\nN+甲\nN-乙\n先手：甲\n後手：乙\n   1 ７六歩(77)\n   2 ３四歩(33)\n");
     QFile f(dir.filePath(name));
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(text.toUtf8());

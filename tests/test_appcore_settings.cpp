@@ -19,12 +19,10 @@ namespace {
 const QByteArray kReserved = "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n";
 const QByteArray kBom = "\xEF\xBB\xBF";
 
-QByteArray withReserved(const QByteArray& fourLines) {
-    return fourLines + kReserved + kReserved + kReserved;
-}
+QByteArray withReserved(const QByteArray& fourLines) { return fourLines + kReserved + kReserved + kReserved; }
 
-IniOut out(double wait, const QString& folder, std::optional<int> userside,
-           std::optional<int> reverse, int check, const QString& lastfile) {
+IniOut out(double wait, const QString& folder, std::optional<int> userside, std::optional<int> reverse,
+           int check, const QString& lastfile) {
     IniOut o;
     o.wait = wait;
     o.folder = folder;
@@ -97,6 +95,7 @@ private slots:
 
 // The seven lines byte for byte, in cp932 with CR LF.
 void TestAppSettings::writtenBytes_data() {
+    // clang-format off
     QTest::addColumn<IniOut>("in");
     QTest::addColumn<QByteArray>("expected");
 
@@ -134,6 +133,7 @@ void TestAppSettings::writtenBytes_data() {
     // 表 and ソ end in 0x5C, the byte of a backslash: still one character each.
     QTest::newRow("trail byte 0x5C") << out(400, QStringLiteral("C:\\表ソ\\"), 0, 0, 0, QString())
                                      << withReserved("400\r\n\"C:\\\x95\x5c\x83\x5c\\\"\r\n0,0,0\r\n\r\n");
+    // clang-format on
 }
 
 void TestAppSettings::writtenBytes() {
@@ -145,6 +145,7 @@ void TestAppSettings::writtenBytes() {
 // What is written reads back as the same texts; names outside cp932 switch the whole
 // file to UTF-8 with a byte-order mark instead of being stored damaged.
 void TestAppSettings::roundTrip_data() {
+    // clang-format off
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("lastfile");
     QTest::addColumn<bool>("utf8");
@@ -156,6 +157,7 @@ void TestAppSettings::roundTrip_data() {
     // U+2016 has a one-way fallback to a cp932 code that decodes to another character.
     QTest::newRow("fallback-only character") << QStringLiteral("/a‖b") << QString() << true;
     QTest::newRow("yen sign") << QStringLiteral("/¥") << QString() << true;
+    // clang-format on
 }
 
 void TestAppSettings::roundTrip() {
@@ -176,6 +178,7 @@ void TestAppSettings::roundTrip() {
 
 // Six fields read as one sequence, whatever line they stand on.
 void TestAppSettings::fieldSequence_data() {
+    // clang-format off
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QStringList>("wfsocn");
 
@@ -220,6 +223,7 @@ void TestAppSettings::fieldSequence_data() {
         << QStringList{"1", QStringLiteral("/h/中文"), "", "", "", ""};
     QTest::newRow("UTF-8 without mark is read as cp932, not as UTF-8")
         << QByteArray("1\r\n\"\xe4\xb8\xad\"\r\n") << QStringList{"1", QStringLiteral("荳ｭ"), "", "", "", ""};
+    // clang-format on
 }
 
 void TestAppSettings::fieldSequence() {
@@ -298,12 +302,14 @@ void TestAppSettings::writeReplacesWholeFile() {
 
 // Saves that cannot succeed even for root: they report failure and touch nothing.
 void TestAppSettings::failedSaveKeepsOldBytes_data() {
+    // clang-format off
     QTest::addColumn<QString>("blocker");  // an existing entry that must stay as it is
     QTest::addColumn<QString>("target");
 
     QTest::newRow("parent is a regular file") << "plain" << "plain/rizud.ini";
     QTest::newRow("parent folder does not exist") << "plain" << "nofolder/rizud.ini";
     QTest::newRow("target is a folder") << "sub/keep" << "sub";
+    // clang-format on
 }
 
 void TestAppSettings::failedSaveKeepsOldBytes() {
@@ -323,6 +329,7 @@ void TestAppSettings::failedSaveKeepsOldBytes() {
 // What the close writes: the run's wait, folder and tick box always; side, orientation
 // and last file from the run only when it decided them, else as read.
 void TestAppSettings::closingValues_data() {
+    // clang-format off
     QTest::addColumn<IniValues>("read");
     QTest::addColumn<RunValues>("now");
     QTest::addColumn<IniOut>("expected");
@@ -345,6 +352,7 @@ void TestAppSettings::closingValues_data() {
                                    << out(250, "/now", 0, 1, 1, "b.csa");
     QTest::newRow("no file read, record loaded") << noFile << run(true, 1, 0, QStringLiteral("b.csa"))
                                                  << out(250, "/now", 1, 0, 1, "b.csa");
+    // clang-format on
 }
 
 void TestAppSettings::closingValues() {

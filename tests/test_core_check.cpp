@@ -36,6 +36,7 @@ private slots:
 };
 
 void TestCoreCheck::runs_data() {
+    // clang-format off
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("out");
@@ -72,6 +73,7 @@ void TestCoreCheck::runs_data() {
     QTest::newRow("position, option last, NG has none") << QStringList{b, s, "--position"} << 1
         << b + QStringLiteral("\tNG\t棋譜に未対応の箇所があるか、間違っています。2手目、-、5 5 KA  後手駒台処理△角\n")
                + okLine + position;
+    // clang-format on
 }
 
 void TestCoreCheck::runs() {
@@ -107,9 +109,11 @@ void TestCoreCheck::cutAndUnreadableRecords() {
 }
 
 void TestCoreCheck::wholeCorpus_data() {
+    // clang-format off
     QTest::addColumn<QString>("folder");
     QTest::newRow("records in the repository") << QStringLiteral(RAZO_TESTDATA "/csa");
     QTest::newRow("whole collection") << QStringLiteral(RAZO_CORPUS);
+    // clang-format on
 }
 
 // One line per file in argument order; NG exactly for the records known to be bad.
@@ -117,7 +121,8 @@ void TestCoreCheck::wholeCorpus() {
     QFETCH(QString, folder);
     if (!QFileInfo(folder).isDir())
         QSKIP(qPrintable(QStringLiteral("the record collection %1 is missing: checked only the "
-                                        "records in tests/data/csa").arg(folder)));
+                                        "records in tests/data/csa")
+                             .arg(folder)));
     const QDir root(folder);
     QStringList files;
     QDirIterator it(root.path(), QDir::Files, QDirIterator::Subdirectories);

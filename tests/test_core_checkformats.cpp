@@ -29,6 +29,7 @@ private slots:
 };
 
 void TestCoreCheckFormats::samePositionEveryFormat_data() {
+    // clang-format off
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<int>("moves");
     QTest::newRow("八枚落ち")
@@ -39,6 +40,7 @@ void TestCoreCheckFormats::samePositionEveryFormat_data() {
         << QStringList{"csa/mog-core-scala/game__001.csa", "kif/mog-core-scala/kif__game__001.kif",
                        "kif/mog-core-scala/ki2__game__001.ki2"}
         << 111;
+    // clang-format on
 }
 
 void TestCoreCheckFormats::samePositionEveryFormat() {
@@ -49,7 +51,8 @@ void TestCoreCheckFormats::samePositionEveryFormat() {
         const QString path = QStringLiteral(RAZO_TESTDATA "/") + f;
         const Run r = check({QStringLiteral("--position"), path});
         QCOMPARE(r.code, 0);
-        QVERIFY2(r.out.startsWith(path + QStringLiteral("\tOK\t") + QString::number(moves) + u'\n'), qPrintable(r.out));
+        QVERIFY2(r.out.startsWith(path + QStringLiteral("\tOK\t") + QString::number(moves) + u'\n'),
+                 qPrintable(r.out));
         const QString position = r.out.section(u'\n', 1);
         QCOMPARE(position.count(u'\n'), 11);
         if (first.isNull()) first = position;
@@ -64,8 +67,12 @@ void TestCoreCheckFormats::refusalNamesTheLine() {
     QCOMPARE(r.code, 1);
     const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 2);
-    QVERIFY2(lines[0].startsWith(bad + QStringLiteral("\tNG\t棋譜ファイルの4行目を読み取れません。 ")), qPrintable(lines[0]));
-    QCOMPARE(lines[1], empty + QStringLiteral("\tNG\t「kif__empty.kif」は棋譜として読めませんでした。 局面も指し手も見つかりません。"));
+    QVERIFY2(lines[0].startsWith(bad + QStringLiteral("\tNG\t棋譜ファイルの4行目を読み取れません。 ")),
+             qPrintable(lines[0]));
+    QCOMPARE(
+        lines[1],
+        empty + QStringLiteral(
+                    "\tNG\t「kif__empty.kif」は棋譜として読めませんでした。 局面も指し手も見つかりません。"));
 }
 
 QTEST_GUILESS_MAIN(TestCoreCheckFormats)

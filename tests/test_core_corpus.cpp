@@ -24,7 +24,8 @@ QStringList recordsUnder(const QString& folder) {
     QDirIterator it(root.path(), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (path.endsWith(QStringLiteral(".csa"), Qt::CaseInsensitive)) files.append(root.relativeFilePath(path));
+        if (path.endsWith(QStringLiteral(".csa"), Qt::CaseInsensitive))
+            files.append(root.relativeFilePath(path));
     }
     files.sort();
     return files;
@@ -54,7 +55,8 @@ void TestCoreCorpus::curatedIsThere() {
 void TestCoreCorpus::collectionIsThere() {
     if (!QFileInfo(kCollection).isDir())
         QSKIP(qPrintable(QStringLiteral("the record collection %1 is missing: only the records in "
-                                        "tests/data/csa were checked").arg(kCollection)));
+                                        "tests/data/csa were checked")
+                             .arg(kCollection)));
     const QStringList files = recordsUnder(kCollection);
     QVERIFY2(!files.isEmpty(), qPrintable(kCollection));
     for (const QString& known : test::expectedCorpusFailures().keys())
@@ -62,12 +64,14 @@ void TestCoreCorpus::collectionIsThere() {
 }
 
 void TestCoreCorpus::records_data() {
+    // clang-format off
     QTest::addColumn<QString>("root");
     QTest::addColumn<QString>("file");
     for (const QString& f : recordsUnder(kCurated))
         QTest::newRow(qPrintable(QStringLiteral("data/") + f)) << kCurated << f;
     for (const QString& f : recordsUnder(kCollection))
         QTest::newRow(qPrintable(QStringLiteral("collection/") + f)) << kCollection << f;
+    // clang-format on
 }
 
 void TestCoreCorpus::records() {
@@ -96,12 +100,12 @@ void TestCoreCorpus::records() {
                 break;
             }
             if (expected.isEmpty() && pieceTotal(st) != total)
-                QFAIL(qPrintable(QStringLiteral("piece total changed at move %1: %2").arg(t).arg(st.moves[t])));
+                QFAIL(
+                    qPrintable(QStringLiteral("piece total changed at move %1: %2").arg(t).arg(st.moves[t])));
         }
     }
     QCOMPARE(st.held(), QStringLiteral("+KE"));
-    if (expected.isEmpty())
-        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    if (expected.isEmpty()) QVERIFY2(failure.isEmpty(), qPrintable(failure));
     else
         QVERIFY2(!failure.isEmpty(), qPrintable(QStringLiteral("now replays; known fault was: ") + expected));
 }

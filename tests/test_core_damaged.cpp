@@ -33,8 +33,8 @@ QString lineError(int n, const QString& line) {
            QStringLiteral("行目を読み取れません。\r\n") + line;
 }
 
-QString moveError(int tesu, const QString& s, const QString& tx, const QString& ty,
-                  const QString& pc, const QString& detail = QString()) {
+QString moveError(int tesu, const QString& s, const QString& tx, const QString& ty, const QString& pc,
+                  const QString& detail = QString()) {
     return QStringLiteral("棋譜に未対応の箇所があるか、間違っています。") + QString::number(tesu) +
            QStringLiteral("手目、") + s + QStringLiteral("、") + tx + u' ' + ty + u' ' + pc +
            QStringLiteral(" \r\n") + detail;
@@ -95,6 +95,7 @@ private slots:
 // Each row: the file's bytes, the load's status and message, the first message the
 // replay causes ("" for none), and squares "FR=cell" that must hold afterwards.
 void CoreDamaged::hostileRecord_data() {
+    // clang-format off
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message");
@@ -180,6 +181,7 @@ void CoreDamaged::hostileRecord_data() {
     row("100000 lines", manyLines + even("+7776FU\r\n"), ok, {}, {}, "76=+FU 77=");
     row("name of 1 MB", "N+" + QByteArray(1 << 20, 'A') + "\r\n", failed, notRecord);
     row("move line of 1 MB", even("+7776FU" + QByteArray(1 << 20, 'x') + "\r\n"), failed, kMultiLong);
+    // clang-format on
 }
 
 void CoreDamaged::hostileRecord() {
@@ -229,10 +231,12 @@ void CoreDamaged::hostileRecord() {
 
 // Paths that cannot be opened as a file at all.
 void CoreDamaged::unopenable_data() {
+    // clang-format off
     QTest::addColumn<QString>("kind");
     QTest::newRow("directory named x.csa") << QStringLiteral("dir");
     QTest::newRow("missing file") << QStringLiteral("missing");
     QTest::newRow("no read permission") << QStringLiteral("chmod000");
+    // clang-format on
 }
 
 void CoreDamaged::unopenable() {

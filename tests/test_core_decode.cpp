@@ -9,9 +9,9 @@ using namespace razo;
 namespace {
 
 const QStringList kRecord{
-    QStringLiteral("N+先手～一郎"), QStringLiteral("N-後手①"), QStringLiteral("$EVENT:第１局"),
-    QStringLiteral("PI"), QStringLiteral("+"), QStringLiteral("+7776FU"),
-    QStringLiteral("'同歩"), QStringLiteral("-3334FU,T5"),
+    QStringLiteral("N+先手～一郎"), QStringLiteral("N-後手①"),    QStringLiteral("$EVENT:第１局"),
+    QStringLiteral("PI"),           QStringLiteral("+"),          QStringLiteral("+7776FU"),
+    QStringLiteral("'同歩"),        QStringLiteral("-3334FU,T5"),
 };
 
 QByteArray utf8(const QString& s) { return s.toUtf8(); }
@@ -34,6 +34,7 @@ private slots:
 };
 
 void TestCoreDecode::sameRecordEveryWay_data() {
+    // clang-format off
     QTest::addColumn<QByteArray>("bytes");
     const QString crlf = kRecord.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
     const QString lf = kRecord.join(u'\n') + u'\n';
@@ -47,6 +48,7 @@ void TestCoreDecode::sameRecordEveryWay_data() {
         << sjis(QStringLiteral("'CSA encoding=SHIFT_JIS\r\n") + crlf);
     QTest::newRow("declared, lower case") << sjis(QStringLiteral("'csa encoding=shift_jis\r\n") + crlf);
     QTest::newRow("declared without CSA") << sjis(QStringLiteral("'encoding=Shift_JIS\r\n") + crlf);
+    // clang-format on
 }
 
 void TestCoreDecode::sameRecordEveryWay() {
@@ -67,6 +69,7 @@ void TestCoreDecode::sameRecordEveryWay() {
 // katakana names are far more common in records than Latin letters, so without a
 // declaration, a mark or a three-byte character they are Shift-JIS.
 void TestCoreDecode::declarationWins_data() {
+    // clang-format off
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("name");
     QTest::newRow("two-byte-only UTF-8 is Shift-JIS") << QByteArray("N+\xC3\xA9\r\n") << QStringLiteral("ﾃｩ");
@@ -86,6 +89,7 @@ void TestCoreDecode::declarationWins_data() {
     QTest::newRow("invalid UTF-8 is Shift-JIS") << QByteArray("N+\x82\xa0\r\n") << QStringLiteral("あ");
     QTest::newRow("BOM alone") << QByteArray("\xEF\xBB\xBFN+\xE3\x81\x82") << QStringLiteral("あ");
     QTest::newRow("ASCII") << QByteArray("N+abc~\\\r\n") << QStringLiteral("abc~\\");
+    // clang-format on
 }
 
 void TestCoreDecode::declarationWins() {
@@ -107,6 +111,7 @@ void TestCoreDecode::windowsCodePage() {
 
 // Bytes that are no text become U+FFFD in either encoding; nothing is dropped.
 void TestCoreDecode::damagedBytes_data() {
+    // clang-format off
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("text");
     const QChar bad = QChar::ReplacementCharacter;
@@ -117,6 +122,7 @@ void TestCoreDecode::damagedBytes_data() {
     QTest::newRow("unassigned pair") << QByteArray("\xEA\xA5\xFD") << QString(2, bad);
     QTest::newRow("end-of-file mark kept") << QByteArray("+\x1A\x82\xa0") << QStringLiteral("+\x1A\u3042");
     QTest::newRow("bad UTF-8 after a BOM") << QByteArray("\xEF\xBB\xBF\xC3\x28") << bad + QStringLiteral("(");
+    // clang-format on
 }
 
 void TestCoreDecode::damagedBytes() {
@@ -126,6 +132,7 @@ void TestCoreDecode::damagedBytes() {
 }
 
 void TestCoreDecode::lines_data() {
+    // clang-format off
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("lines");
     QTest::newRow("empty") << QString() << QStringList{};
@@ -137,6 +144,7 @@ void TestCoreDecode::lines_data() {
     QTest::newRow("LF CR") << QStringLiteral("a\n\rb") << QStringList{"a", "", "b"};
     QTest::newRow("blank lines kept") << QStringLiteral("\n\na\n") << QStringList{"", "", "a"};
     QTest::newRow("only a break") << QStringLiteral("\r\n") << QStringList{""};
+    // clang-format on
 }
 
 void TestCoreDecode::lines() {

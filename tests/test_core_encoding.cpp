@@ -17,6 +17,7 @@ private slots:
 };
 
 void TestCoreEncoding::guess_data() {
+    // clang-format off
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("text");
     QTest::addColumn<TextEncoding>("encoding");
@@ -60,6 +61,7 @@ void TestCoreEncoding::guess_data() {
         << QByteArray("\x90\xE6\xFD\x80") << QStringLiteral("先\uFFFD\uFFFD") << TextEncoding::ShiftJis << true;
     QTest::newRow("overlong UTF-8 is not UTF-8")
         << QByteArray("\xE0\x80\xAF\xE3\x81\x82") << QString() << TextEncoding::ShiftJis << true;
+    // clang-format on
 }
 
 void TestCoreEncoding::guess() {
@@ -80,7 +82,8 @@ void TestCoreEncoding::realEucJpRecord() {
     const DecodedText d = decodeRecordText(f.readAll());
     QCOMPARE(int(d.encoding), int(TextEncoding::EucJp));
     QVERIFY(!d.damaged);
-    QVERIFY(d.text.startsWith(QStringLiteral("'対局者\nN+gps\nN-山田将棋 Version 2.18 (LEVEL5)\n'平手の盤面\n")));
+    QVERIFY(
+        d.text.startsWith(QStringLiteral("'対局者\nN+gps\nN-山田将棋 Version 2.18 (LEVEL5)\n'平手の盤面\n")));
 }
 
 QTEST_GUILESS_MAIN(TestCoreEncoding)

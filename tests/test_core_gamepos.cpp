@@ -17,7 +17,8 @@ Game gameWith(const QStringList& cells, const QStringList& firstStand = {},
               const QStringList& secondStand = {}, const QString& teban = QStringLiteral("+"),
               int reverse = 0) {
     Game st;
-    for (const QString& c : cells) st.ban[size_t(c.at(0).digitValue())][size_t(c.at(1).digitValue())] = c.mid(2);
+    for (const QString& c : cells)
+        st.ban[size_t(c.at(0).digitValue())][size_t(c.at(1).digitValue())] = c.mid(2);
     st.reverse = reverse;
     st.list1[size_t(st.rev())] = firstStand;
     st.list1[size_t(1 - st.rev())] = secondStand;
@@ -79,9 +80,11 @@ void GamePosTest::startPosition() {
 
 // list1[rev] is the first player's stand whichever way the board faces.
 void GamePosTest::stands_data() {
+    // clang-format off
     QTest::addColumn<int>("reverse");
     QTest::newRow("normal") << 0;
     QTest::newRow("reversed") << 1;
+    // clang-format on
 }
 
 void GamePosTest::stands() {
@@ -93,6 +96,7 @@ void GamePosTest::stands() {
 }
 
 void GamePosTest::badGame_data() {
+    // clang-format off
     QTest::addColumn<QStringList>("cells");
     QTest::addColumn<QStringList>("stand");
     QTest::addColumn<QString>("error");
@@ -103,6 +107,7 @@ void GamePosTest::badGame_data() {
     QTest::newRow("nonsense on a stand") << QStringList{} << QStringList{"xyz"} << "駒台の駒";
     QTest::newRow("empty stand item") << QStringList{} << QStringList{""} << "駒台の駒";
     QTest::newRow("82 pawns on a stand") << QStringList{} << QStringList(82, QStringLiteral("▲歩")) << "持ち駒の数";
+    // clang-format on
 }
 
 void GamePosTest::badGame() {
@@ -115,6 +120,7 @@ void GamePosTest::badGame() {
 }
 
 void GamePosTest::moveErrors_data() {
+    // clang-format off
     QTest::addColumn<QString>("sfen");
     QTest::addColumn<QString>("move");
     QTest::addColumn<int>("error");
@@ -145,6 +151,7 @@ void GamePosTest::moveErrors_data() {
     QTest::newRow("fine") << start << "+7776FU" << int(MoveError::None);
     QTest::newRow("fine drop") << "4k4/9/9/9/9/9/9/9/4K4 b B 1" << "+0055KA" << int(MoveError::None);
     QTest::newRow("fine promotion") << "4k4/9/9/4P4/9/9/9/9/4K4 b - 1" << "+5453TO" << int(MoveError::None);
+    // clang-format on
 }
 
 void GamePosTest::moveErrors() {
@@ -160,9 +167,9 @@ void GamePosTest::moveErrors() {
 
 // Every legal move survives string and back, in positions with drops and promotions.
 void GamePosTest::moveStringsRoundTrip() {
-    for (const QString& sfen : {kStartSfen,
-                                QStringLiteral("l6nl/5+P1gk/2np1S3/p1p4Pp/3P2Sp1/1PPb2P1P/P5GS1/R8/LN4bKL w RGgsn5p 1"),
-                                QStringLiteral("9/9/9/3k5/9/5K3/9/9/9 b RB2G2S2N2L9Prb2g2s2n2l9p 1")}) {
+    for (const QString& sfen :
+         {kStartSfen, QStringLiteral("l6nl/5+P1gk/2np1S3/p1p4Pp/3P2Sp1/1PPb2P1P/P5GS1/R8/LN4bKL w RGgsn5p 1"),
+          QStringLiteral("9/9/9/3k5/9/5K3/9/9/9 b RB2G2S2N2L9Prb2g2s2n2l9p 1")}) {
         const Position pos = fromSfen(sfen);
         MoveList legal;
         generateLegal(pos, legal);
@@ -182,6 +189,7 @@ void GamePosTest::validateClean() {
 }
 
 void GamePosTest::validateImpossible_data() {
+    // clang-format off
     QTest::addColumn<QStringList>("moves");
     QTest::addColumn<int>("ply");
     QTest::addColumn<QString>("message");
@@ -193,6 +201,7 @@ void GamePosTest::validateImpossible_data() {
                                  << "2手目 △５五角: 指せない手です。持ち駒にありません。";
     QTest::newRow("damaged text") << QStringList{"+7776FU", "-33"} << 2
                                   << "2手目 -33: 指せない手です。手の形式が違います。";
+    // clang-format on
 }
 
 void GamePosTest::validateImpossible() {
@@ -211,6 +220,7 @@ void GamePosTest::validateImpossible() {
 
 // Moves that can be played but break a rule: each gives its notice and play goes on.
 void GamePosTest::validateFouls_data() {
+    // clang-format off
     QTest::addColumn<QStringList>("cells");
     QTest::addColumn<QStringList>("stand");
     QTest::addColumn<QStringList>("moves");
@@ -233,6 +243,7 @@ void GamePosTest::validateFouls_data() {
                                 << "玉を取る手です。";
     QTest::newRow("wrong side") << kings << QStringList{} << QStringList{"-5152OU", "-5251OU"}
                                 << "手番ではない側（△）の手です。";
+    // clang-format on
 }
 
 void GamePosTest::validateFouls() {
@@ -253,10 +264,12 @@ void GamePosTest::validateFouls() {
 
 // Training positions hold pieces that can never move; the record still replays.
 void GamePosTest::oddStartPositions_data() {
+    // clang-format off
     QTest::addColumn<QStringList>("cells");
     QTest::addColumn<QString>("notice");
     QTest::newRow("dead pawn") << QStringList{"59+OU", "51-OU", "29-FU", "28-FU"} << "動けない駒があります（２九）。";
     QTest::newRow("two kings") << QStringList{"59+OU", "58+OU", "51-OU"} << "玉が二枚あります。";
+    // clang-format on
 }
 
 void GamePosTest::oddStartPositions() {

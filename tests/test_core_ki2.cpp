@@ -40,6 +40,7 @@ private slots:
 };
 
 void TestCoreKi2::moves_data() {
+    // clang-format off
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QStringList>("moves");
 
@@ -67,6 +68,7 @@ void TestCoreKi2::moves_data() {
     QTest::newRow("不成 and the other marks")
         << QStringList{"☗７六歩 ☖３四歩 ☗２二角不成 ▽同　銀"}
         << QStringList{"+7776FU", "-3334FU", "+8822KA", "-3122GI"};
+    // clang-format on
 }
 
 void TestCoreKi2::moves() {
@@ -81,6 +83,7 @@ void TestCoreKi2::moves() {
 }
 
 void TestCoreKi2::errors_data() {
+    // clang-format off
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QString>("start");  // the message up to the engine's reason
     QTest::addColumn<int>("stored");     // moves stored before the error
@@ -99,6 +102,7 @@ void TestCoreKi2::errors_data() {
         << QStringList{"", "▲０六歩"} << QStringLiteral("棋譜ファイルの2行目、1手目の▲０六歩を読み取れません。\r\n") << 0;
     QTest::newRow("an empty move")
         << QStringList{"▲７六歩 △ ▲２六歩"} << QStringLiteral("棋譜ファイルの1行目、2手目の△を読み取れません。\r\n") << 1;
+    // clang-format on
 }
 
 void TestCoreKi2::errors() {
@@ -141,7 +145,8 @@ void TestCoreKi2::resultsCommentsVariations() {
 }
 
 void TestCoreKi2::notARecord() {
-    for (const QStringList& lines : {QStringList{}, QStringList{"先手：A", "後手：B"}, QStringList{"まで0手で中断"}}) {
+    for (const QStringList& lines :
+         {QStringList{}, QStringList{"先手：A", "後手：B"}, QStringList{"まで0手で中断"}}) {
         const Loaded l = load(lines);
         QCOMPARE(l.result.status, LoadResult::Failed);
         QCOMPARE(l.result.message, notARecordMessage(QStringLiteral("t.ki2")));

@@ -43,7 +43,8 @@ void checkGame(const Game& st, Tally& tally) {
         const MoveParse played = moveFromString(pos, st.moves[ply]);
         QVERIFY2(played.move, qPrintable(st.moves[ply]));
         ++tally.played;
-        if (quickKi2Move(pos, kifText(pos, *played.move, prevTo, SameStyle::SameOnly), prevTo)) ++tally.playedQuick;
+        if (quickKi2Move(pos, kifText(pos, *played.move, prevTo, SameStyle::SameOnly), prevTo))
+            ++tally.playedQuick;
         pos.doMove(*played.move);
         prevTo = squareNumber(played.move->to);
     }
@@ -83,6 +84,7 @@ void TestCoreKi2Quick::sameAsTheFullReader() {
 }
 
 void TestCoreKi2Quick::leftToTheFullReader_data() {
+    // clang-format off
     QTest::addColumn<QString>("sfen");
     QTest::addColumn<QString>("token");
     QTest::addColumn<int>("prevTo");
@@ -117,6 +119,7 @@ void TestCoreKi2Quick::leftToTheFullReader_data() {
         << "4k4/9/9/9/4r4/9/4G4/9/4K4 b - 1" << "４七金" << 0 << "";
     QTest::newRow("promoting a gold") << start << "５八金成" << 0 << "";
     QTest::newRow("unknown piece") << start << "７六猫" << 0 << "";
+    // clang-format on
 }
 
 void TestCoreKi2Quick::leftToTheFullReader() {

@@ -60,6 +60,7 @@ private slots:
 };
 
 void TestCoreKif::moveLines_data() {
+    // clang-format off
     QTest::addColumn<QStringList>("bodies");
     QTest::addColumn<QStringList>("moves");
 
@@ -84,6 +85,7 @@ void TestCoreKif::moveLines_data() {
                        "２六歩(27)   ( 0:4/)", "８四歩(83)   +", "２五歩(26)   ( 1:02/00:01:18) +",
                        "８五歩(84)"}
         << QStringList{"+7776FU", "-3334FU", "+2726FU", "-8384FU", "+2625FU", "-8485FU"};
+    // clang-format on
 }
 
 void TestCoreKif::moveLines() {
@@ -97,6 +99,7 @@ void TestCoreKif::moveLines() {
 }
 
 void TestCoreKif::header_data() {
+    // clang-format off
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QString>("names");  // sente|gote
     QTest::addColumn<QString>("caption");
@@ -119,6 +122,7 @@ void TestCoreKif::header_data() {
     QTest::newRow("empty name, blanks trimmed, '#' after a value")
         << QStringList{"先手：", "後手：　乙　#note"} + move << "|乙" << QString()
         << QStringList{"先手=", "後手=乙"};
+    // clang-format on
 }
 
 void TestCoreKif::header() {
@@ -136,6 +140,7 @@ void TestCoreKif::header() {
 }
 
 void TestCoreKif::handicaps_data() {
+    // clang-format off
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("removed");  // squares emptied, file*10+rank
     QTest::newRow("平手") << "平手" << QStringList{};
@@ -156,6 +161,7 @@ void TestCoreKif::handicaps_data() {
     QTest::newRow("八枚落ち") << "八枚落ち" << QStringList{"82", "22", "11", "91", "81", "21", "31", "71"};
     QTest::newRow("十枚落ち") << "十枚落ち"
                              << QStringList{"82", "22", "11", "91", "81", "21", "31", "71", "41", "61"};
+    // clang-format on
 }
 
 // The standard position less the upper player's pieces; the upper player moves first.
@@ -215,9 +221,13 @@ void TestCoreKif::diagram() {
 void TestCoreKif::diagramOverridesHandicap() {
     QStringList lines{"手合割：香落ち", "上手の持駒：なし", "+---------------------------+"};
     for (int r = 1; r <= 9; ++r)
-        lines << (r == 1 ? QStringLiteral("| ・ ・ ・ ・v玉 ・ ・ ・ ・|一") : r == 9 ? QStringLiteral("| ・ ・ ・ ・ 玉 ・ ・ ・ ・|九")
-                                                                     : QStringLiteral("| ・ ・ ・ ・ ・ ・ ・ ・ ・|"));
-    lines << "+---------------------------+" << "下手の持駒：金" << "上手番" << "   1 ４二玉(51)";
+        lines << (r == 1   ? QStringLiteral("| ・ ・ ・ ・v玉 ・ ・ ・ ・|一")
+                  : r == 9 ? QStringLiteral("| ・ ・ ・ ・ 玉 ・ ・ ・ ・|九")
+                           : QStringLiteral("| ・ ・ ・ ・ ・ ・ ・ ・ ・|"));
+    lines << "+---------------------------+"
+          << "下手の持駒：金"
+          << "上手番"
+          << "   1 ４二玉(51)";
     const Loaded l = load(lines);
     QCOMPARE(l.result.status, LoadResult::Ok);
     QCOMPARE(l.st.ban[1][1], QString());
@@ -233,8 +243,9 @@ void TestCoreKif::diagramOverridesHandicap() {
 void TestCoreKif::firstMoverFromTheFirstMove() {
     QStringList lines{"+---------------------------+"};
     for (int r = 1; r <= 9; ++r)
-        lines << (r == 1 ? QStringLiteral("| ・ ・ ・ ・v玉 ・ ・ ・ ・|") : r == 9 ? QStringLiteral("| ・ ・ ・ ・ 玉 ・ ・ ・ ・|")
-                                                                     : QStringLiteral("| ・ ・ ・ ・ ・ ・ ・ ・ ・|"));
+        lines << (r == 1   ? QStringLiteral("| ・ ・ ・ ・v玉 ・ ・ ・ ・|")
+                  : r == 9 ? QStringLiteral("| ・ ・ ・ ・ 玉 ・ ・ ・ ・|")
+                           : QStringLiteral("| ・ ・ ・ ・ ・ ・ ・ ・ ・|"));
     lines << "+---------------------------+";
     Loaded l = load(lines + numbered({"４二玉(51)", "５八玉(59)"}));
     QCOMPARE(l.st.teban, QStringLiteral("-"));
@@ -246,12 +257,14 @@ void TestCoreKif::firstMoverFromTheFirstMove() {
 }
 
 void TestCoreKif::endings_data() {
+    // clang-format off
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("result");
     for (const char* w : {"投了", "中断", "千日手", "持将棋", "詰み", "不詰", "切れ負け", "反則勝ち", "反則負け",
                           "入玉勝ち", "不戦勝", "不戦敗", "封じ手"})
         QTest::newRow(w) << QStringLiteral("   3 %1   ( 0:03/00:00:07)").arg(QString::fromUtf8(w)) << QString::fromUtf8(w);
     QTest::newRow("flag fall in English") << "   3  Time-up   ( 0:0/)" << "切れ負け";
+    // clang-format on
 }
 
 // An ending is the record's result, never a move; the まで line is kept as written.
@@ -267,8 +280,9 @@ void TestCoreKif::endings() {
 }
 
 void TestCoreKif::commentsAndBookmarks() {
-    const Loaded l = load(kHead + QStringList{"*開始前", "*二行目"} + numbered({"７六歩(77)"}) +
-                          QStringList{"*初手の感想", "&しおり"} + numbered({"３四歩(33)"}, 2) + QStringList{"**解析 0"});
+    const Loaded l =
+        load(kHead + QStringList{"*開始前", "*二行目"} + numbered({"７六歩(77)"}) +
+             QStringList{"*初手の感想", "&しおり"} + numbered({"３四歩(33)"}, 2) + QStringList{"**解析 0"});
     QCOMPARE(l.result.status, LoadResult::Ok);
     QCOMPARE(l.st.extras.comments.value(0), (QStringList{"開始前", "二行目"}));
     QCOMPARE(l.st.extras.comments.value(1), QStringList{"初手の感想"});
@@ -279,7 +293,8 @@ void TestCoreKif::commentsAndBookmarks() {
 }
 
 void TestCoreKif::variationsKeepTheMainLine() {
-    const QStringList lines = kHead + numbered({"７六歩(77)", "３四歩(33)   +", "２六歩(27)"}) +
+    const QStringList lines =
+        kHead + numbered({"７六歩(77)", "３四歩(33)   +", "２六歩(27)"}) +
         QStringList{"まで3手で中断", "", "変化：2手"} + numbered({"８四歩(83)", "６八銀(79)   +"}, 2) +
         QStringList{"*変化の中の注釈", "", "変化：   3手"} + numbered({"７八金(69)", "投了"}, 3);
     const Loaded l = load(lines);
@@ -296,6 +311,7 @@ void TestCoreKif::variationsKeepTheMainLine() {
 }
 
 void TestCoreKif::refusals_data() {
+    // clang-format off
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QString>("message");
 
@@ -330,6 +346,7 @@ void TestCoreKif::refusals_data() {
         << QStringLiteral("棋譜ファイルの5行目を読み取れません。\r\n+---------------------------+");
     QTest::newRow("bad hand")
         << QStringList{"先手の持駒：歩百"} << QStringLiteral("棋譜ファイルの1行目を読み取れません。\r\n先手の持駒：歩百");
+    // clang-format on
 }
 
 void TestCoreKif::refusals() {
@@ -345,7 +362,8 @@ void TestCoreKif::refusals() {
 
 void TestCoreKif::moveLimit() {
     QStringList bodies;
-    for (int i = 0; i < 1600; ++i) bodies << (i % 2 ? QStringLiteral("８一飛(82)") : QStringLiteral("１八飛(28)"));
+    for (int i = 0; i < 1600; ++i)
+        bodies << (i % 2 ? QStringLiteral("８一飛(82)") : QStringLiteral("１八飛(28)"));
     const Loaded l = load(numbered(bodies));
     QCOMPARE(l.result.status, LoadResult::Truncated);
     QCOMPARE(l.result.message, QStringLiteral("1525手まで読み込みました。以降未対応です。"));
@@ -359,9 +377,12 @@ void TestCoreKif::moveLimit() {
 // the first one left (moves, stands, extras).
 void TestCoreKif::optionsAndReload() {
     Game st;
-    QStringList first = QStringList{"手合割：平手", "*c"} + numbered({"７六歩(77)", "３四歩(33)", "２二角成(88)"});
-    first << "変化：2手" << "   2 ８四歩(83)";
-    QCOMPARE(loadKifText(st, first.join(u'\n'), QStringLiteral("a.kif"), {true, true}).status, LoadResult::Ok);
+    QStringList first =
+        QStringList{"手合割：平手", "*c"} + numbered({"７六歩(77)", "３四歩(33)", "２二角成(88)"});
+    first << "変化：2手"
+          << "   2 ８四歩(83)";
+    QCOMPARE(loadKifText(st, first.join(u'\n'), QStringLiteral("a.kif"), {true, true}).status,
+             LoadResult::Ok);
     QCOMPARE(st.userside, std::optional<int>(1));
     QCOMPARE(st.reverse, std::optional<int>(1));
     st.list1[0] << QStringLiteral("▲歩");

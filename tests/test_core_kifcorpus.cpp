@@ -77,28 +77,30 @@ private slots:
 void TestCoreKifCorpus::curatedIsThere() {
     const QStringList files = recordsUnder(kCurated);
     QVERIFY2(files.size() >= 20, qPrintable(kCurated));
-    for (const char* known : {"kifu-for-js/kif__8mai.kif", "kifu-for-js/ki2__8mai.ki2", "shogihome/encoding__utf8.ki2",
-                              "kifu-for-js/ki2__9fu.ki2", "shogi-kifu-converter/kif__empty.kif",
-                              "jkf-ruby/error_fixtures__kif__a.kif"})
+    for (const char* known : {"kifu-for-js/kif__8mai.kif", "kifu-for-js/ki2__8mai.ki2",
+                              "shogihome/encoding__utf8.ki2", "kifu-for-js/ki2__9fu.ki2",
+                              "shogi-kifu-converter/kif__empty.kif", "jkf-ruby/error_fixtures__kif__a.kif"})
         QVERIFY2(files.contains(QLatin1String(known)), known);
 }
 
 void TestCoreKifCorpus::collectionIsThere() {
     if (!QFileInfo(kCollection).isDir())
         QSKIP(qPrintable(QStringLiteral("the KIF collection %1 is missing: only the records in "
-                                        "tests/data/kif were checked").arg(kCollection)));
+                                        "tests/data/kif were checked")
+                             .arg(kCollection)));
     const QStringList files = recordsUnder(kCollection);
     QVERIFY2(files.size() >= 1000, qPrintable(kCollection));
-    for (const QString& known : expectedRefusals().keys())
-        QVERIFY2(files.contains(known), qPrintable(known));
+    for (const QString& known : expectedRefusals().keys()) QVERIFY2(files.contains(known), qPrintable(known));
 }
 
 void TestCoreKifCorpus::records_data() {
+    // clang-format off
     QTest::addColumn<QString>("root");
     QTest::addColumn<QString>("file");
     for (const QString& f : recordsUnder(kCurated)) QTest::newRow(qPrintable(QStringLiteral("data/") + f)) << kCurated << f;
     if (!QFileInfo(kCollection).isDir()) return;  // collectionIsThere says so
     for (const QString& f : recordsUnder(kCollection)) QTest::newRow(qPrintable(f)) << kCollection << f;
+    // clang-format on
 }
 
 void TestCoreKifCorpus::records() {
@@ -122,7 +124,8 @@ void TestCoreKifCorpus::records() {
     const RecordCheck rc = validateRecord(check);
     const QString impossible = expectedImpossible().value(file);
     if (impossible.isEmpty()) {
-        QVERIFY2(rc.ok(), qPrintable(rc.positionError + (rc.impossible ? rc.impossible->message : QString())));
+        QVERIFY2(rc.ok(),
+                 qPrintable(rc.positionError + (rc.impossible ? rc.impossible->message : QString())));
     } else {
         QVERIFY(!rc.ok());
         const QString why = rc.positionError + (rc.impossible ? rc.impossible->message : QString());

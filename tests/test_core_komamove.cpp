@@ -12,8 +12,8 @@ namespace {
 const QString kHead = QStringLiteral("棋譜に未対応の箇所があるか、間違っています。");
 
 // The start position plus cells, two stands, orientation and ply.
-Game setUp(const QStringList& cells, const QStringList& list0, const QStringList& list1,
-           bool reversed, int tesu) {
+Game setUp(const QStringList& cells, const QStringList& list0, const QStringList& list1, bool reversed,
+           int tesu) {
     Game st;
     banSetStart(st);
     test::putCells(st, cells);
@@ -39,6 +39,7 @@ private slots:
 };
 
 void TestCoreKomamove::moves_data() {
+    // clang-format off
     QTest::addColumn<QStringList>("cells");   // set up before the move ("55-TO")
     QTest::addColumn<QStringList>("list0");
     QTest::addColumn<QStringList>("list1");
@@ -104,6 +105,7 @@ void TestCoreKomamove::moves_data() {
         << QStringLiteral("▲の駒台に別のもの(△歩)が入っているようです。") << true;
     QTest::newRow("rank 0 lies outside the board, still in the array") << none << none << none << false
         << "+7770FU" << QStringList{"70+FU", "77"} << none << none << QString() << true;
+    // clang-format on
 }
 
 void TestCoreKomamove::moves() {
@@ -121,8 +123,7 @@ void TestCoreKomamove::moves() {
     st.held() = QStringLiteral("+KE");
     const int before = pieceTotal(st);
     const MoveOutcome out = komamove(st, mstr);
-    for (const QString& c : after)
-        QCOMPARE(st.ban[c.at(0).digitValue()][c.at(1).digitValue()], c.mid(2));
+    for (const QString& c : after) QCOMPARE(st.ban[c.at(0).digitValue()][c.at(1).digitValue()], c.mid(2));
     QCOMPARE(st.list1[0], list0After);
     QCOMPARE(st.list1[1], list1After);
     QCOMPARE(out.messages, message.isEmpty() ? QStringList{} : QStringList{message});
@@ -135,11 +136,13 @@ void TestCoreKomamove::moves() {
 }
 
 void TestCoreKomamove::ignoredMoves_data() {
+    // clang-format off
     QTest::addColumn<QString>("mstr");
     QTest::newRow("empty") << QString();
     QTest::newRow("six") << QStringLiteral("+7776");
     QTest::newRow("eight") << QStringLiteral("+7776FUX");
     QTest::newRow("six, damaged") << QStringLiteral("+xx76F");
+    // clang-format on
 }
 
 void TestCoreKomamove::ignoredMoves() {
@@ -154,6 +157,7 @@ void TestCoreKomamove::ignoredMoves() {
 }
 
 void TestCoreKomamove::sort_data() {
+    // clang-format off
     QTest::addColumn<QStringList>("list");
     QTest::addColumn<bool>("reversed");
     QTest::addColumn<int>("n");
@@ -172,6 +176,7 @@ void TestCoreKomamove::sort_data() {
     QTest::newRow("promoted name") << QStringList{"▲成銀"} << false << 0
         << QStringList{"▲成銀"} << QStringLiteral("▲の駒台に別のもの(▲成銀)が入っているようです。");
     QTest::newRow("empty") << QStringList{} << false << 1 << QStringList{} << QString();
+    // clang-format on
 }
 
 void TestCoreKomamove::sort() {

@@ -48,6 +48,7 @@ private slots:
 };
 
 void TestCoreLoadAny::formatOfName_data() {
+    // clang-format off
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("format");  // -1 none
     QTest::newRow("csa") << "a.csa" << int(RecordFormat::Csa);
@@ -61,6 +62,7 @@ void TestCoreLoadAny::formatOfName_data() {
     QTest::newRow("text") << "f.txt" << -1;
     QTest::newRow("no extension") << "kif" << -1;
     QTest::newRow("dot only") << "g." << -1;
+    // clang-format on
 }
 
 void TestCoreLoadAny::formatOfName() {
@@ -71,6 +73,7 @@ void TestCoreLoadAny::formatOfName() {
 }
 
 void TestCoreLoadAny::readerByNameOrText_data() {
+    // clang-format off
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("format");  // extras.format, empty when refused
@@ -82,6 +85,7 @@ void TestCoreLoadAny::readerByNameOrText_data() {
     QTest::newRow("pasted CSA") << kCsa << "" << "CSA";
     QTest::newRow("unknown extension, KIF text") << kKif << "game.txt" << "KIF";
     QTest::newRow("the name wins over the text") << kKif << "a.ki2" << "";
+    // clang-format on
 }
 
 void TestCoreLoadAny::readerByNameOrText() {
@@ -101,6 +105,7 @@ void TestCoreLoadAny::readerByNameOrText() {
 }
 
 void TestCoreLoadAny::notARecordNamesTheFile_data() {
+    // clang-format off
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("file");
     for (const char* name : {"空.kif", "空.ki2", "空.csa", "空.KIFU"}) {
@@ -110,6 +115,7 @@ void TestCoreLoadAny::notARecordNamesTheFile_data() {
         QTest::newRow(qPrintable(QStringLiteral("header only ") + QString::fromUtf8(name)))
             << QStringLiteral("手合割：平手\r\n先手：A\r\n後手：B\r\n").toUtf8() << QString::fromUtf8(name);
     }
+    // clang-format on
 }
 
 void TestCoreLoadAny::notARecordNamesTheFile() {
@@ -126,6 +132,7 @@ void TestCoreLoadAny::notARecordNamesTheFile() {
 // The same game written by different programs in the three formats gives the same
 // start, first mover, piece count and moves.
 void TestCoreLoadAny::sameGameEveryFormat_data() {
+    // clang-format off
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<int>("moves");
     QTest::newRow("八枚落ち, Shift-JIS and UTF-8")
@@ -136,6 +143,7 @@ void TestCoreLoadAny::sameGameEveryFormat_data() {
         << QStringList{"csa/mog-core-scala/game__001.csa", "kif/mog-core-scala/kif__game__001.kif",
                        "kif/mog-core-scala/ki2__game__001.ki2"}
         << 111;
+    // clang-format on
 }
 
 void TestCoreLoadAny::sameGameEveryFormat() {
@@ -162,6 +170,7 @@ void TestCoreLoadAny::sameGameEveryFormat() {
 }
 
 void TestCoreLoadAny::damaged_data() {
+    // clang-format off
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("status");
@@ -204,6 +213,7 @@ void TestCoreLoadAny::damaged_data() {
     QTest::newRow("diagram row cut short")
         << QStringLiteral("+---+\n| ・ ・\n").toUtf8() << "d.kif"
         << int(LoadResult::Failed) << QStringLiteral("棋譜ファイルの2行目を読み取れません。") << 0;
+    // clang-format on
 }
 
 void TestCoreLoadAny::damaged() {
@@ -227,7 +237,9 @@ void TestCoreLoadAny::randomBytesNeverCrash() {
     const QByteArray realKi2 = fileBytes(kData + QStringLiteral("/kif/kifu-for-js/ki2__fork.ki2"));
     QRandomGenerator rng(20261213);
     for (int round = 0; round < 300; ++round) {
-        QByteArray bytes = round % 3 == 0 ? real : round % 3 == 1 ? realKi2 : QByteArray(int(rng.bounded(2000)), 'a');
+        QByteArray bytes = round % 3 == 0   ? real
+                           : round % 3 == 1 ? realKi2
+                                            : QByteArray(int(rng.bounded(2000)), 'a');
         for (int k = 0; k < 1 + round % 20; ++k)
             bytes[rng.bounded(int(bytes.size()))] = char(rng.bounded(256));
         for (const char* name : {"r.kif", "r.ki2", ""}) {

@@ -50,6 +50,7 @@ private slots:
 };
 
 void TestCoreLoader::lineRules_data() {
+    // clang-format off
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QStringList>("moves");
     QTest::addColumn<QString>("names");   // sente|gote
@@ -89,6 +90,7 @@ void TestCoreLoader::lineRules_data() {
     QTest::newRow("rows of a handicap count fewer pieces")
         << QStringList{"P1-KY-KE-GI-KI-OU-KI-GI-KE * "} + test::standardRows().mid(1)
         << QStringList{} << dflt << "+" << 39;
+    // clang-format on
 }
 
 void TestCoreLoader::lineRules() {
@@ -111,6 +113,7 @@ void TestCoreLoader::lineRules() {
 }
 
 void TestCoreLoader::failures_data() {
+    // clang-format off
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("tesu");  // the loader's tesu when it stopped
@@ -148,6 +151,7 @@ void TestCoreLoader::failures_data() {
         << QStringLiteral("「x.csa」は棋譜として読めませんでした。\r\n局面も指し手も見つかりません。") << 1;
     QTest::newRow("PI group not digits")
         << QStringList{"PI82HIAAKA"} << QStringLiteral("棋譜ファイルの1行目を読み取れません。\r\nPI82HIAAKA") << 1;
+    // clang-format on
 }
 
 void TestCoreLoader::failures() {
@@ -175,7 +179,8 @@ void TestCoreLoader::failedLoadKeepsWhatWasWritten() {
     st.msg = QStringLiteral("request");
     st.held() = QStringLiteral("+FU");
     st.ban[0][5] = QStringLiteral("-KI");
-    const QStringList lines = test::standardRows() +
+    const QStringList lines =
+        test::standardRows() +
         QStringList{"P+00FU", "N+A", "$EVENT:Cup", "+", "+7776FU", "-3334FU", "+2726FU,T1,T2", "-8384FU"};
     const LoadResult r = loadLines(st, lines, true, true);
     QCOMPARE(r.status, LoadResult::Failed);
@@ -199,6 +204,7 @@ void TestCoreLoader::failedLoadKeepsWhatWasWritten() {
 }
 
 void TestCoreLoader::placements_data() {
+    // clang-format off
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<bool>("reversed");
     QTest::addColumn<QStringList>("list0");
@@ -227,6 +233,7 @@ void TestCoreLoader::placements_data() {
         << QStringList{"▲"} << none << 1 << none;
     QTest::newRow("coordinate 0 lands outside the board") << QStringList{"P+05KA"} << false
         << none << none << 0 << QStringList{"05+KA", "55"};
+    // clang-format on
 }
 
 void TestCoreLoader::placements() {
@@ -241,17 +248,16 @@ void TestCoreLoader::placements() {
     QCOMPARE(st.list1[0], list0);
     QCOMPARE(st.list1[1], list1);
     QCOMPARE(st.komacount, komacount);
-    for (const QString& c : cells)
-        QCOMPARE(st.ban[c.at(0).digitValue()][c.at(1).digitValue()], c.mid(2));
+    for (const QString& c : cells) QCOMPARE(st.ban[c.at(0).digitValue()][c.at(1).digitValue()], c.mid(2));
     QCOMPARE(st.held(), QString());
 }
 
 void TestCoreLoader::positionRows() {
     Game st;
     QStringList lines = test::standardRows();
-    lines << QStringLiteral("P5 *  *  *  *  *  *  *  *  * ")    // empties nothing new
-          << QStringLiteral("P7 *  * xFU *  *  *  *  *  * ")    // no sign: the square empties
-          << QStringLiteral("P0+FU *  *  *  *  *  *  * +TO");   // rank 0 lies outside the board
+    lines << QStringLiteral("P5 *  *  *  *  *  *  *  *  * ")   // empties nothing new
+          << QStringLiteral("P7 *  * xFU *  *  *  *  *  * ")   // no sign: the square empties
+          << QStringLiteral("P0+FU *  *  *  *  *  *  * +TO");  // rank 0 lies outside the board
     QCOMPARE(loadLines(st, lines).status, LoadResult::Ok);
     QCOMPARE(st.ban[7][7], QString());
     QCOMPARE(st.ban[8][7], QString());
@@ -269,6 +275,7 @@ void TestCoreLoader::positionRows() {
 }
 
 void TestCoreLoader::standardLessTable_data() {
+    // clang-format off
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<int>("komacount");
     QTest::addColumn<QStringList>("emptied");  // squares that must be empty afterwards
@@ -285,6 +292,7 @@ void TestCoreLoader::standardLessTable_data() {
         << QStringList{"PI"} + test::standardRows().mid(0, 1) +
                QStringList{"P2 *  *  *  *  *  *  *  *  * "} + test::standardRows().mid(2)
         << 38 << QStringList{"82", "22"};
+    // clang-format on
 }
 
 void TestCoreLoader::standardLessTable() {
@@ -302,6 +310,7 @@ void TestCoreLoader::standardLessTable() {
 }
 
 void TestCoreLoader::moveLimit_data() {
+    // clang-format off
     QTest::addColumn<int>("count");
     QTest::addColumn<QString>("tail");  // a line after the generated moves
     QTest::addColumn<int>("status");
@@ -311,6 +320,7 @@ void TestCoreLoader::moveLimit_data() {
     QTest::newRow("limit before the comma rule") << 1525 << QStringLiteral("+7776FU,T1,T2")
         << int(LoadResult::Truncated) << 1526;
     QTest::newRow("comments past the limit") << 1525 << QStringLiteral("%TORYO") << int(LoadResult::Ok) << 1526;
+    // clang-format on
 }
 
 void TestCoreLoader::moveLimit() {
@@ -324,7 +334,8 @@ void TestCoreLoader::moveLimit() {
     const LoadResult r = loadLines(st, lines);
     QCOMPARE(int(r.status), status);
     QCOMPARE(r.message, status == LoadResult::Truncated
-                            ? QStringLiteral("1525手まで読み込みました。以降未対応です。") : QString());
+                            ? QStringLiteral("1525手まで読み込みました。以降未対応です。")
+                            : QString());
     QCOMPARE(st.tesu, tesu);
     QCOMPARE(st.moves[1525], QStringLiteral("+2818HI"));
     for (int i = 1526; i < kMoveCells; ++i) QCOMPARE(st.moves[i], QString());
@@ -354,6 +365,7 @@ void TestCoreLoader::reloadEmptiesTheGame() {
 }
 
 void TestCoreLoader::eventCaption_data() {
+    // clang-format off
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QStringList>("captions");  // the last one is the caption asked for
     QTest::newRow("upper") << QStringList{"$EVENT:Title"} << QStringList{"razo - Title"};
@@ -365,6 +377,7 @@ void TestCoreLoader::eventCaption_data() {
     QTest::newRow("other keys") << QStringList{"$EVENTS:x", "$SITE:x", "$EVENT"} << QStringList{};
     QTest::newRow("no event line") << QStringList{"+7776FU"} << QStringList{};
     QTest::newRow("stays after a failure") << QStringList{"$EVENT:X", "P+AL"} << QStringList{"razo - X"};
+    // clang-format on
 }
 
 void TestCoreLoader::eventCaption() {
@@ -379,7 +392,7 @@ void TestCoreLoader::fromFile() {
     const QString folder = QStringLiteral(RAZO_FIXTURES);
     for (const QString& dir : {folder, folder + u'/'}) {
         Game st;
-            const LoadResult r = loadRecord(st, dir, QStringLiteral("core_short.csa"), {});
+        const LoadResult r = loadRecord(st, dir, QStringLiteral("core_short.csa"), {});
         QCOMPARE(r.status, LoadResult::Ok);
         QCOMPARE(st.lastfile, QStringLiteral("core_short.csa"));
         QCOMPARE(st.sente, QStringLiteral("先手太郎"));

@@ -24,15 +24,15 @@ Move fromCsa(const Position& pos, const QString& s) {
     return *p.move;
 }
 
-const QString kTwoGolds = QStringLiteral("4k4/9/9/9/9/9/9/9/3G1G2K b - 1");      // 6九 4九
-const QString kGoldBeside = QStringLiteral("4k4/9/9/9/9/9/9/5G3/4G3K b - 1");    // 5九 4八
-const QString kThreeGolds = QStringLiteral("4k4/9/9/9/9/9/9/9/3GGG2K b - 1");    // 6九 5九 4九
-const QString kThreeSilvers = QStringLiteral("k8/9/9/3S1S3/9/3S5/9/9/8K b - 1"); // 6四 4四 6六
-const QString kTwoDragons = QStringLiteral("k8/7+R1/8+R/9/9/9/9/9/4K4 b - 1");   // 2二 1三
-const QString kWhiteGolds = QStringLiteral("3g1g2k/9/9/9/9/9/9/9/4K4 w - 1");    // 6一 4一
-const QString kTwoKnights = QStringLiteral("4k4/9/9/9/9/9/9/9/N1N1K4 b - 1");    // 9九 7九
-const QString kTwoHorses = QStringLiteral("+B+B2k4/9/9/9/9/9/9/9/4K4 b - 1");    // 9一 8一
-const QString kBishopAndHand = QStringLiteral("4k4/9/7B1/9/9/9/9/9/4K4 b B 1");  // 2三, one in hand
+const QString kTwoGolds = QStringLiteral("4k4/9/9/9/9/9/9/9/3G1G2K b - 1");       // 6九 4九
+const QString kGoldBeside = QStringLiteral("4k4/9/9/9/9/9/9/5G3/4G3K b - 1");     // 5九 4八
+const QString kThreeGolds = QStringLiteral("4k4/9/9/9/9/9/9/9/3GGG2K b - 1");     // 6九 5九 4九
+const QString kThreeSilvers = QStringLiteral("k8/9/9/3S1S3/9/3S5/9/9/8K b - 1");  // 6四 4四 6六
+const QString kTwoDragons = QStringLiteral("k8/7+R1/8+R/9/9/9/9/9/4K4 b - 1");    // 2二 1三
+const QString kWhiteGolds = QStringLiteral("3g1g2k/9/9/9/9/9/9/9/4K4 w - 1");     // 6一 4一
+const QString kTwoKnights = QStringLiteral("4k4/9/9/9/9/9/9/9/N1N1K4 b - 1");     // 9九 7九
+const QString kTwoHorses = QStringLiteral("+B+B2k4/9/9/9/9/9/9/9/4K4 b - 1");     // 9一 8一
+const QString kBishopAndHand = QStringLiteral("4k4/9/7B1/9/9/9/9/9/4K4 b B 1");   // 2三, one in hand
 
 }  // namespace
 
@@ -48,6 +48,7 @@ private slots:
 };
 
 void NotationTest::writes_data() {
+    // clang-format off
     QTest::addColumn<QString>("sfen");
     QTest::addColumn<QString>("move");
     QTest::addColumn<QString>("text");
@@ -84,6 +85,7 @@ void NotationTest::writes_data() {
     QTest::newRow("horse left") << kTwoHorses << "+9182UM" << "８二馬左";
     QTest::newRow("horse right") << kTwoHorses << "+8182UM" << "８二馬右";
     QTest::newRow("horses, one way each") << kTwoHorses << "+8172UM" << "７二馬";
+    // clang-format on
 }
 
 void NotationTest::writes() {
@@ -106,6 +108,7 @@ void NotationTest::sameSquareStyles() {
 }
 
 void NotationTest::reads_data() {
+    // clang-format off
     QTest::addColumn<QString>("sfen");
     QTest::addColumn<QString>("token");
     QTest::addColumn<int>("prevTo");
@@ -152,6 +155,7 @@ void NotationTest::reads_data() {
     QTest::newRow("board move beside a drop") << kBishopAndHand << "４五角不成" << 0 << "+2345KA" << "";
     QTest::newRow("drop not written") << "4k4/9/9/9/9/9/9/9/4K4 b B 1" << "４五角" << 0 << "+0045KA" << "";
     QTest::newRow("pawn-drop mate refused") << "8k/9/6NG1/9/9/9/9/9/K8 b P 1" << "１二歩" << 0 << "" << "指せません";
+    // clang-format on
 }
 
 void NotationTest::reads() {
@@ -180,7 +184,10 @@ void NotationTest::roundTripOnRandomGames() {
         QStringLiteral("l6nl/5+P1gk/2np1S3/p1p4Pp/3P2Sp1/1PPb2P1P/P5GS1/R8/LN4bKL w RGgsn5p 1"),
         QStringLiteral("k+n7/sg7/9/9/9/9/+r5K1g/7L1/2LN1R1+Bb b RBGSNLP 1"),
         QStringLiteral("9/9/9/3k5/9/5K3/9/9/9 b RB2G2S2N2L9Prb2g2s2n2l9p 1"),
-        kThreeGolds, kThreeSilvers, kTwoDragons, kTwoHorses};
+        kThreeGolds,
+        kThreeSilvers,
+        kTwoDragons,
+        kTwoHorses};
     QRandomGenerator rng(99);
     int checked = 0;
     for (const QString& sfen : starts) {
@@ -192,12 +199,14 @@ void NotationTest::roundTripOnRandomGames() {
                 generateLegal(pos, legal);
                 if (legal.size == 0) break;
                 for (const Move& m : legal) {
-                    for (SameStyle style : {SameStyle::SquareThenSame, SameStyle::SameOnly, SameStyle::Ignore}) {
+                    for (SameStyle style :
+                         {SameStyle::SquareThenSame, SameStyle::SameOnly, SameStyle::Ignore}) {
                         const QString text = kifText(pos, m, prevTo, style);
                         const Ki2Parse back = parseKi2Move(pos, text, prevTo);
-                        QVERIFY2(back.move && *back.move == m,
-                                 qPrintable(QStringLiteral("%1 %2 -> %3: %4")
-                                                .arg(positionToSfen(pos), moveToString(m), text, back.error)));
+                        QVERIFY2(
+                            back.move && *back.move == m,
+                            qPrintable(QStringLiteral("%1 %2 -> %3: %4")
+                                           .arg(positionToSfen(pos), moveToString(m), text, back.error)));
                         ++checked;
                     }
                 }

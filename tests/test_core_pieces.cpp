@@ -24,6 +24,7 @@ private slots:
 };
 
 void TestCorePieces::code2kanjiTable_data() {
+    // clang-format off
     QTest::addColumn<QString>("in");
     QTest::addColumn<QString>("out");
     const struct { const char* in; const char* out; } rows[] = {
@@ -42,6 +43,7 @@ void TestCorePieces::code2kanjiTable_data() {
     };
     for (const auto& r : rows)
         QTest::newRow(r.in[0] ? r.in : "(empty)") << QString::fromUtf8(r.in) << QString::fromUtf8(r.out);
+    // clang-format on
 }
 
 void TestCorePieces::code2kanjiTable() {
@@ -51,6 +53,7 @@ void TestCorePieces::code2kanjiTable() {
 }
 
 void TestCorePieces::kanji2codeTable_data() {
+    // clang-format off
     QTest::addColumn<QString>("in");
     QTest::addColumn<QString>("out");
     const struct { const char* in; const char* out; } rows[] = {
@@ -65,6 +68,7 @@ void TestCorePieces::kanji2codeTable_data() {
     };
     for (const auto& r : rows)
         QTest::newRow(r.in[0] ? r.in : "(empty)") << QString::fromUtf8(r.in) << QString::fromUtf8(r.out);
+    // clang-format on
 }
 
 void TestCorePieces::kanji2codeTable() {
@@ -74,6 +78,7 @@ void TestCorePieces::kanji2codeTable() {
 }
 
 void TestCorePieces::movenameTable_data() {
+    // clang-format off
     QTest::addColumn<QString>("in");
     QTest::addColumn<QString>("out");
     const struct { const char* in; const char* out; } rows[] = {
@@ -89,6 +94,7 @@ void TestCorePieces::movenameTable_data() {
     };
     for (const auto& r : rows)
         QTest::newRow(r.in[0] ? r.in : "(empty)") << QString::fromUtf8(r.in) << QString::fromUtf8(r.out);
+    // clang-format on
 }
 
 void TestCorePieces::movenameTable() {
@@ -98,6 +104,7 @@ void TestCorePieces::movenameTable() {
 }
 
 void TestCorePieces::demoteTable_data() {
+    // clang-format off
     QTest::addColumn<QString>("in");
     QTest::addColumn<QString>("out");
     const struct { const char* in; const char* out; } rows[] = {
@@ -108,6 +115,7 @@ void TestCorePieces::demoteTable_data() {
     };
     for (const auto& r : rows)
         QTest::newRow(r.in[0] ? r.in : "(empty)") << QString::fromUtf8(r.in) << QString::fromUtf8(r.out);
+    // clang-format on
 }
 
 void TestCorePieces::demoteTable() {
@@ -134,8 +142,8 @@ void TestCorePieces::startLeavesOtherCellsAlone() {
     st.held() = QStringLiteral("+GI");
     st.list1[0] = QStringList{QStringLiteral("▲歩")};
     banSetStart(st);
-    QCOMPARE(st.ban[5][5], QStringLiteral("+TO"));   // not a square of the start
-    QCOMPARE(st.ban[9][1], QStringLiteral("-KY"));   // a square of the start is overwritten
+    QCOMPARE(st.ban[5][5], QStringLiteral("+TO"));  // not a square of the start
+    QCOMPARE(st.ban[9][1], QStringLiteral("-KY"));  // a square of the start is overwritten
     QCOMPARE(st.ban[0][5], QStringLiteral("-FU"));
     QCOMPARE(st.held(), QStringLiteral("+GI"));
     QCOMPARE(st.list1[0], QStringList{QStringLiteral("▲歩")});

@@ -18,25 +18,35 @@ namespace {
 // the other side could then take the king. Slow and obvious on purpose.
 namespace ref {
 
-struct Vec { int df, dr; bool slide; };
+struct Vec {
+    int df, dr;
+    bool slide;
+};
 
 std::vector<Vec> vectors(PieceType t) {
     const std::vector<Vec> gold = {{0, -1, false}, {-1, -1, false}, {1, -1, false},
-                                   {-1, 0, false}, {1, 0, false}, {0, 1, false}};
+                                   {-1, 0, false}, {1, 0, false},   {0, 1, false}};
     switch (t) {
     case Pawn: return {{0, -1, false}};
     case Lance: return {{0, -1, true}};
     case Knight: return {{-1, -2, false}, {1, -2, false}};
     case Silver: return {{0, -1, false}, {-1, -1, false}, {1, -1, false}, {-1, 1, false}, {1, 1, false}};
-    case Gold: case ProPawn: case ProLance: case ProKnight: case ProSilver: return gold;
-    case King: return {{0, -1, false}, {-1, -1, false}, {1, -1, false}, {-1, 0, false},
-                       {1, 0, false}, {0, 1, false}, {-1, 1, false}, {1, 1, false}};
+    case Gold:
+    case ProPawn:
+    case ProLance:
+    case ProKnight:
+    case ProSilver: return gold;
+    case King:
+        return {{0, -1, false}, {-1, -1, false}, {1, -1, false}, {-1, 0, false},
+                {1, 0, false},  {0, 1, false},   {-1, 1, false}, {1, 1, false}};
     case Bishop: return {{-1, -1, true}, {1, -1, true}, {-1, 1, true}, {1, 1, true}};
     case Rook: return {{0, -1, true}, {0, 1, true}, {-1, 0, true}, {1, 0, true}};
-    case Horse: return {{-1, -1, true}, {1, -1, true}, {-1, 1, true}, {1, 1, true},
-                        {0, -1, false}, {0, 1, false}, {-1, 0, false}, {1, 0, false}};
-    case Dragon: return {{0, -1, true}, {0, 1, true}, {-1, 0, true}, {1, 0, true},
-                         {-1, -1, false}, {1, -1, false}, {-1, 1, false}, {1, 1, false}};
+    case Horse:
+        return {{-1, -1, true}, {1, -1, true}, {-1, 1, true},  {1, 1, true},
+                {0, -1, false}, {0, 1, false}, {-1, 0, false}, {1, 0, false}};
+    case Dragon:
+        return {{0, -1, true},   {0, 1, true},   {-1, 0, true},  {1, 0, true},
+                {-1, -1, false}, {1, -1, false}, {-1, 1, false}, {1, 1, false}};
     default: return {};
     }
 }
@@ -106,7 +116,8 @@ std::vector<Move> pseudo(const Position& pos) {
         if (pos.hand(us, PieceType(k)) == 0) continue;
         for (int f = 1; f <= 9; ++f) {
             bool pawnOnFile = false;
-            for (int r = 1; r <= 9; ++r) pawnOnFile = pawnOnFile || pos.at(makeSquare(f, r)) == makePiece(us, Pawn);
+            for (int r = 1; r <= 9; ++r)
+                pawnOnFile = pawnOnFile || pos.at(makeSquare(f, r)) == makePiece(us, Pawn);
             if (k == Pawn && pawnOnFile) continue;
             for (int r = 1; r <= 9; ++r) {
                 if (pos.at(makeSquare(f, r)) != kEmpty || dead(us, PieceType(k), r)) continue;
@@ -166,11 +177,13 @@ Position fromSfen(const QString& sfen) {
     return *r.position;
 }
 
-const QString kMatsuri = QStringLiteral("l6nl/5+P1gk/2np1S3/p1p4Pp/3P2Sp1/1PPb2P1P/P5GS1/R8/LN4bKL w RGgsn5p 1");
+const QString kMatsuri =
+    QStringLiteral("l6nl/5+P1gk/2np1S3/p1p4Pp/3P2Sp1/1PPb2P1P/P5GS1/R8/LN4bKL w RGgsn5p 1");
 
 // Positions with many drops, promotions, checks and pins, for the reference walks.
 QStringList walkStarts() {
-    return {kStartSfen, kMatsuri,
+    return {kStartSfen,
+            kMatsuri,
             QStringLiteral("k+n7/sg7/9/9/9/9/+r5K1g/7L1/2LN1R1+Bb b RBGSNLP 1"),
             QStringLiteral("l7l/3s5/prnp2kp1/2p1Gppnp/1P7/PnPP1P3/3BP2PP/1S1G5/LN1K1G1+rL b SBG3ps 91"),
             QStringLiteral("8l/1l+R2P3/p2pBG1pp/kps1p4/Nn1P2G2/P1P1P2PP/1PS6/1KSG3+r1/LN2+p3L w Sbgn3p 124"),
@@ -207,6 +220,7 @@ private slots:
 
 // Figures published in two independent open-source engines' test tables.
 void RulesTest::perftPublished_data() {
+    // clang-format off
     QTest::addColumn<QString>("sfen");
     QTest::addColumn<int>("depth");
     QTest::addColumn<qulonglong>("nodes");
@@ -222,6 +236,7 @@ void RulesTest::perftPublished_data() {
     QTest::newRow("midgame d3") << walkStarts()[3] << 3 << 2067680ull;
     QTest::newRow("endgame d3") << walkStarts()[4] << 3 << 2552846ull;
     QTest::newRow("bare kings d2") << walkStarts()[5] << 2 << 248257ull;
+    // clang-format on
 }
 
 void RulesTest::perftPublished() {
@@ -235,6 +250,7 @@ void RulesTest::perftPublished() {
 }
 
 void RulesTest::perftAgainstReference_data() {
+    // clang-format off
     QTest::addColumn<QString>("sfen");
     QTest::addColumn<int>("depth");
     const QStringList starts = walkStarts();
@@ -245,6 +261,7 @@ void RulesTest::perftAgainstReference_data() {
     QTest::newRow("endgame") << starts[4] << 2;
     QTest::newRow("bare kings") << starts[5] << 1;
     QTest::newRow("pawn-drop mate") << starts[6] << 3;
+    // clang-format on
 }
 
 void RulesTest::perftAgainstReference() {
@@ -268,8 +285,10 @@ void RulesTest::randomWalksAgainstReference() {
                 const QStringList b = sortedStrings(ref::legal(pos));
                 if (a != b) {
                     QStringList onlyMine, onlyRef;
-                    for (const QString& s : a) if (!b.contains(s)) onlyMine << s;
-                    for (const QString& s : b) if (!a.contains(s)) onlyRef << s;
+                    for (const QString& s : a)
+                        if (!b.contains(s)) onlyMine << s;
+                    for (const QString& s : b)
+                        if (!a.contains(s)) onlyRef << s;
                     QFAIL(qPrintable(QStringLiteral("%1: engine only %2; reference only %3")
                                          .arg(positionToSfen(pos), onlyMine.join(u' '), onlyRef.join(u' '))));
                 }
@@ -284,6 +303,7 @@ void RulesTest::randomWalksAgainstReference() {
 
 // One move each, legal or not, in small positions that show one rule.
 void RulesTest::dropAndPromotionRules_data() {
+    // clang-format off
     QTest::addColumn<QString>("sfen");
     QTest::addColumn<QString>("move");
     QTest::addColumn<bool>("legal");
@@ -316,6 +336,7 @@ void RulesTest::dropAndPromotionRules_data() {
     QTest::newRow("no drop against a contact check") << "9/9/9/9/9/9/9/4g4/4K4 b G 1" << "+0038KI" << false;
     QTest::newRow("double check: no block") << "4r4/9/9/9/9/9/3n5/9/4K4 b G 1" << "+0055KI" << false;
     QTest::newRow("white lance pins along its file") << "4l4/9/9/9/4G4/9/9/9/4K4 b - 1" << "+5545KI" << false;
+    // clang-format on
 }
 
 void RulesTest::dropAndPromotionRules() {
@@ -385,6 +406,7 @@ void RulesTest::badValuesChangeNothing() {
 }
 
 void RulesTest::sfenRoundTrip_data() {
+    // clang-format off
     QTest::addColumn<QString>("sfen");
     QTest::addColumn<QString>("written");  // hands come out in the usual order R B G S N L P
     for (const QString& s : walkStarts()) {
@@ -397,6 +419,7 @@ void RulesTest::sfenRoundTrip_data() {
                                   << "4k4/9/9/9/9/9/9/9/4K4 b 2R2B4G4S4N4L18P 1";
     QTest::newRow("sfen prefix, no move number") << "sfen 4k4/9/9/9/9/9/9/9/4K4 b - "
                                                  << "4k4/9/9/9/9/9/9/9/4K4 b - 1";
+    // clang-format on
 }
 
 void RulesTest::sfenRoundTrip() {
@@ -408,6 +431,7 @@ void RulesTest::sfenRoundTrip() {
 }
 
 void RulesTest::badSfen_data() {
+    // clang-format off
     QTest::addColumn<QString>("sfen");
     QTest::newRow("empty") << "";
     QTest::newRow("eight ranks") << "9/9/9/9/9/9/9/9 b - 1";
@@ -429,6 +453,7 @@ void RulesTest::badSfen_data() {
     QTest::newRow("dead white knight") << "9/9/9/9/9/9/9/n8/9 b - 1";
     QTest::newRow("bad move number") << "9/9/9/9/9/9/9/9/9 b - x";
     QTest::newRow("too many fields") << "9/9/9/9/9/9/9/9/9 b - 1 2";
+    // clang-format on
 }
 
 void RulesTest::badSfen() {
@@ -439,6 +464,7 @@ void RulesTest::badSfen() {
 }
 
 void RulesTest::perftCommandLine_data() {
+    // clang-format off
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("out");
@@ -450,6 +476,7 @@ void RulesTest::perftCommandLine_data() {
     QTest::newRow("bad depth") << QStringList{"--perft", "x"} << 2 << "";
     QTest::newRow("negative depth") << QStringList{"--perft", "-1"} << 2 << "";
     QTest::newRow("bad sfen") << QStringList{"--perft", "1", "9/9 b - 1"} << 2 << "";
+    // clang-format on
 }
 
 void RulesTest::perftCommandLine() {

@@ -2,8 +2,8 @@
 // Shared by the core tests: records written as text, positions set up by hand.
 #include <QHash>
 #include <QString>
-#include <QStringList>
 #include <QStringEncoder>
+#include <QStringList>
 
 #include "core/state.h"
 
@@ -18,14 +18,10 @@ inline QByteArray sjisRecord(const QStringList& lines) {
 // The nine rows of the standard starting position.
 inline QStringList standardRows() {
     return {
-        QStringLiteral("P1-KY-KE-GI-KI-OU-KI-GI-KE-KY"),
-        QStringLiteral("P2 * -HI *  *  *  *  * -KA * "),
-        QStringLiteral("P3-FU-FU-FU-FU-FU-FU-FU-FU-FU"),
-        QStringLiteral("P4 *  *  *  *  *  *  *  *  * "),
-        QStringLiteral("P5 *  *  *  *  *  *  *  *  * "),
-        QStringLiteral("P6 *  *  *  *  *  *  *  *  * "),
-        QStringLiteral("P7+FU+FU+FU+FU+FU+FU+FU+FU+FU"),
-        QStringLiteral("P8 * +KA *  *  *  *  * +HI * "),
+        QStringLiteral("P1-KY-KE-GI-KI-OU-KI-GI-KE-KY"), QStringLiteral("P2 * -HI *  *  *  *  * -KA * "),
+        QStringLiteral("P3-FU-FU-FU-FU-FU-FU-FU-FU-FU"), QStringLiteral("P4 *  *  *  *  *  *  *  *  * "),
+        QStringLiteral("P5 *  *  *  *  *  *  *  *  * "), QStringLiteral("P6 *  *  *  *  *  *  *  *  * "),
+        QStringLiteral("P7+FU+FU+FU+FU+FU+FU+FU+FU+FU"), QStringLiteral("P8 * +KA *  *  *  *  * +HI * "),
         QStringLiteral("P9+KY+KE+GI+KI+OU+KI+GI+KE+KY"),
     };
 }

@@ -22,6 +22,7 @@ private slots:
 };
 
 void TestCoreTextRules::valTable_data() {
+    // clang-format off
     QTest::addColumn<QString>("in");
     QTest::addColumn<double>("out");
     const struct { const char* in; double out; } rows[] = {
@@ -34,6 +35,7 @@ void TestCoreTextRules::valTable_data() {
         {"1000ms", 1000}, {"１２", 0},  // full-width digits are not digits here
     };
     for (const auto& r : rows) QTest::newRow(r.in[0] ? r.in : "(empty)") << QString::fromUtf8(r.in) << r.out;
+    // clang-format on
 }
 
 void TestCoreTextRules::valTable() {
@@ -43,6 +45,7 @@ void TestCoreTextRules::valTable() {
 }
 
 void TestCoreTextRules::digits_data() {
+    // clang-format off
     QTest::addColumn<QChar>("c");
     QTest::addColumn<int>("value");  // -1: no whole number
     for (int d = 0; d <= 9; ++d) QTest::addRow("%d", d) << QChar(u'0' + d) << d;
@@ -51,6 +54,7 @@ void TestCoreTextRules::digits_data() {
         {u'*', "star"}, {u'Y', "Y"},
     };
     for (const auto& b : bad) QTest::newRow(b.name) << QChar(b.c) << -1;
+    // clang-format on
 }
 
 void TestCoreTextRules::digits() {
@@ -63,13 +67,14 @@ void TestCoreTextRules::digits() {
 void TestCoreTextRules::valMidTable() {
     QCOMPARE(valMid(QStringLiteral("+7776FU"), 2, 2), 77);
     QCOMPARE(valMid(QStringLiteral("+0055KA"), 2, 1), 0);
-    QCOMPARE(valMid(QString(), 2, 1), 0);           // past the end: ""
+    QCOMPARE(valMid(QString(), 2, 1), 0);  // past the end: ""
     QCOMPARE(valMid(QStringLiteral("+7a76FU"), 2, 2), 7);
     QCOMPARE(cintAt(QStringLiteral("+7"), 3), std::nullopt);
     QCOMPARE(cintAt(QStringLiteral("+7"), 0), std::nullopt);
 }
 
 void TestCoreTextRules::rounding_data() {
+    // clang-format off
     QTest::addColumn<double>("in");
     QTest::addColumn<int>("floor");
     QTest::addColumn<int>("even");
@@ -85,6 +90,7 @@ void TestCoreTextRules::rounding_data() {
     QTest::newRow("huge") << 1e20 << std::numeric_limits<int>::max() << std::numeric_limits<int>::max();
     QTest::newRow("-huge") << -1e20 << std::numeric_limits<int>::min() << std::numeric_limits<int>::min();
     QTest::newRow("nan") << std::nan("") << 0 << 0;
+    // clang-format on
 }
 
 void TestCoreTextRules::rounding() {

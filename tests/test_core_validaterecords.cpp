@@ -20,15 +20,19 @@ const QString kCollection = QStringLiteral(RAZO_CORPUS);
 const QHash<QString, QString>& expectedImpossible() {
     static const QHash<QString, QString> known = {
         // The move's piece code is damaged.
-        {QStringLiteral("jkf-ruby/error_fixtures__csa__piece01.csa"), QStringLiteral("1手目 ▲７六: 指せない手です。駒の種類を読めません")},
-        {QStringLiteral("jkf-ruby/error_fixtures__csa__piece02.csa"), QStringLiteral("1手目 ▲７六: 指せない手です。駒の種類を読めません")},
+        {QStringLiteral("jkf-ruby/error_fixtures__csa__piece01.csa"),
+         QStringLiteral("1手目 ▲７六: 指せない手です。駒の種類を読めません")},
+        {QStringLiteral("jkf-ruby/error_fixtures__csa__piece02.csa"),
+         QStringLiteral("1手目 ▲７六: 指せない手です。駒の種類を読めません")},
         // A move with a square outside the board.
-        {QStringLiteral("jkf-ruby/error_fixtures__csa__xy.csa"), QStringLiteral("1手目 ▲７六歩: 指せない手です。手の形式が違います。")},
+        {QStringLiteral("jkf-ruby/error_fixtures__csa__xy.csa"),
+         QStringLiteral("1手目 ▲７六歩: 指せない手です。手の形式が違います。")},
         // The bishop jumps the knight that has just come to ７七.
         {QStringLiteral("shogiboardq/tests__fixtures__test_various_pieces.csa"),
          QStringLiteral("11手目 ▲５五角: 指せない手です。その駒はそこへ動けません。")},
         // The moves start from a position the record does not set up.
-        {QStringLiteral("sakura/data__sample.csa"), QStringLiteral("1手目 ▲７六歩: 指せない手です。移動元に駒がありません。")},
+        {QStringLiteral("sakura/data__sample.csa"),
+         QStringLiteral("1手目 ▲７六歩: 指せない手です。移動元に駒がありません。")},
     };
     return known;
 }
@@ -39,7 +43,8 @@ QStringList recordsUnder(const QString& folder) {
     QDirIterator it(root.path(), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (path.endsWith(QStringLiteral(".csa"), Qt::CaseInsensitive)) files.append(root.relativeFilePath(path));
+        if (path.endsWith(QStringLiteral(".csa"), Qt::CaseInsensitive))
+            files.append(root.relativeFilePath(path));
     }
     files.sort();
     return files;
@@ -58,16 +63,19 @@ private slots:
 void TestCoreValidateRecords::collectionIsThere() {
     if (!QFileInfo(kCollection).isDir())
         QSKIP(qPrintable(QStringLiteral("the record collection %1 is missing: only the records in "
-                                        "tests/data/csa were replayed").arg(kCollection)));
+                                        "tests/data/csa were replayed")
+                             .arg(kCollection)));
     QVERIFY(!recordsUnder(kCollection).isEmpty());
 }
 
 void TestCoreValidateRecords::records_data() {
+    // clang-format off
     QTest::addColumn<QString>("root");
     QTest::addColumn<QString>("file");
     for (const QString& f : recordsUnder(kCurated)) QTest::newRow(qPrintable(QStringLiteral("curated/") + f)) << kCurated << f;
     if (!QFileInfo(kCollection).isDir()) return;
     for (const QString& f : recordsUnder(kCollection)) QTest::newRow(qPrintable(f)) << kCollection << f;
+    // clang-format on
 }
 
 void TestCoreValidateRecords::records() {

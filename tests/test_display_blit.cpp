@@ -66,10 +66,8 @@ QImage diamondSheet() {
             const bool inside = std::abs(x - cx) / 19 + std::abs(y - cy) / 22 < 1;
             const bool mask = row == 2 || row == 5;
             const QRgb colour = 0xff000000u | (rng.generate() & 0xffffff);
-            if (mask)
-                img.setPixel(x, y, inside ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
-            else
-                img.setPixel(x, y, inside ? colour : qRgb(0, 0, 0));
+            if (mask) img.setPixel(x, y, inside ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+            else img.setPixel(x, y, inside ? colour : qRgb(0, 0, 0));
         }
     return img;
 }
@@ -95,6 +93,7 @@ private slots:
 // came from: on a black board a pixel shows the sprite sample, on a white board the
 // mask sample XOR the sprite sample.
 void TestDisplayBlit::sourceRectangles_data() {
+    // clang-format off
     QTest::addColumn<int>("kom");
     QTest::addColumn<int>("rev");
     QTest::addColumn<QPoint>("sprite00");
@@ -119,6 +118,7 @@ void TestDisplayBlit::sourceRectangles_data() {
         << 16 << 1 << QPoint(0, 0) << QPoint(41, 46) << QPoint(0, 96) << QPoint(41, 142);
     QTest::newRow("reversed -TO row 1 col 7")
         << 31 << 1 << QPoint(302, 48) << QPoint(343, 94) << QPoint(302, 96) << QPoint(343, 142);
+    // clang-format on
 }
 
 void TestDisplayBlit::sourceRectangles() {
@@ -145,6 +145,7 @@ void TestDisplayBlit::sourceRectangles() {
 }
 
 void TestDisplayBlit::everyPixelIsAndThenXor_data() {
+    // clang-format off
     QTest::addColumn<int>("kom");
     QTest::addColumn<int>("rev");
     QTest::addColumn<int>("bax");
@@ -160,6 +161,7 @@ void TestDisplayBlit::everyPixelIsAndThenXor_data() {
         QTest::addRow("%s: off the top right, clipped", sheet) << 4 << 0 << 0 << 0 << diamonds;
         QTest::addRow("%s: off the bottom left, clipped", sheet) << 12 << 0 << 10 << 10 << diamonds;
     }
+    // clang-format on
 }
 
 // The sampling map is learnt from the coordinate sheet; then, with a sheet of mixed

@@ -57,6 +57,7 @@ private slots:
 };
 
 void TestDisplayLabels::redrawEqualsDirectText_data() {
+    // clang-format off
     QTest::addColumn<int>("rev");
     QTest::addColumn<bool>("artwork");  // the real art, else noise with 81 pieces
     QTest::addColumn<bool>("shifted");  // board moved to the corner: pieces under labels
@@ -66,6 +67,7 @@ void TestDisplayLabels::redrawEqualsDirectText_data() {
     QTest::newRow("noise board, full board, reversed") << 1 << false << false;
     QTest::newRow("labels over pieces, normal") << 0 << false << true;
     QTest::newRow("labels over pieces, reversed") << 1 << false << true;
+    // clang-format on
 }
 
 // Reference: the pieces through komadraw on the bare board, then the text drawn with
@@ -102,9 +104,11 @@ void TestDisplayLabels::redrawEqualsDirectText() {
 }
 
 void TestDisplayLabels::placement_data() {
+    // clang-format off
     QTest::addColumn<int>("rev");
     QTest::newRow("normal: files on top, ranks on the right") << 0;
     QTest::newRow("reversed: files below, ranks on the left") << 1;
+    // clang-format on
 }
 
 // On a white board with no pieces, ink appears in every label box and nowhere else.
@@ -144,9 +148,9 @@ void TestDisplayLabels::orientationsMirrorEachOther() {
         QCOMPARE(reversed.image.copy(r[9 + i]), normal.image.copy(n[9 + 8 - i]));
         if (i > 0) QVERIFY(normal.image.copy(n[i]) != normal.image.copy(n[i - 1]));
     }
-    QVERIFY(inkRows(normal.image, normal.board, n[9]).size() <= 2);     // 一 at the top
-    QVERIFY(inkRows(normal.image, normal.board, n[17]).size() >= 6);    // 九 at the bottom
-    QVERIFY(inkRows(reversed.image, reversed.board, r[9]).size() >= 6); // 九 at the top
+    QVERIFY(inkRows(normal.image, normal.board, n[9]).size() <= 2);      // 一 at the top
+    QVERIFY(inkRows(normal.image, normal.board, n[17]).size() >= 6);     // 九 at the bottom
+    QVERIFY(inkRows(reversed.image, reversed.board, r[9]).size() >= 6);  // 九 at the top
     QVERIFY(inkRows(reversed.image, reversed.board, r[17]).size() <= 2);
 }
 

@@ -77,6 +77,7 @@ private slots:
 };
 
 void TestDisplayMarks::frameOnItsSquareOnly_data() {
+    // clang-format off
     QTest::addColumn<Mark>("kind");
     QTest::addColumn<int>("rev");
     QTest::addColumn<int>("file");
@@ -90,6 +91,7 @@ void TestDisplayMarks::frameOnItsSquareOnly_data() {
             QTest::addRow("%s, %s, 9一", name, side) << kind << rev << 9 << 1;
             QTest::addRow("%s, %s, 1九", name, side) << kind << rev << 1 << 9;
         }
+    // clang-format on
 }
 
 // One colour exactly on the kind's band around the square; every other pixel stays.
@@ -108,10 +110,8 @@ void TestDisplayMarks::frameOnItsSquareOnly() {
     int wrong = 0;
     for (int y = 0; y < pic.image.height(); ++y)
         for (int x = 0; x < pic.image.width(); ++x) {
-            if (onBand(b.outer, b.width, x, y))
-                colours.insert(pic.image.pixel(x, y));
-            else if (pic.image.pixel(x, y) != before.pixel(x, y))
-                ++wrong;
+            if (onBand(b.outer, b.width, x, y)) colours.insert(pic.image.pixel(x, y));
+            else if (pic.image.pixel(x, y) != before.pixel(x, y)) ++wrong;
         }
     QCOMPARE(wrong, 0);
     QCOMPARE(colours.size(), 1);
@@ -154,6 +154,7 @@ void TestDisplayMarks::hintOnLastMoveKeepsBoth() {
 }
 
 void TestDisplayMarks::offBoardSquaresDrawNothing_data() {
+    // clang-format off
     QTest::addColumn<int>("file");
     QTest::addColumn<int>("rank");
     QTest::newRow("file 0") << 0 << 5;
@@ -163,6 +164,7 @@ void TestDisplayMarks::offBoardSquaresDrawNothing_data() {
     QTest::newRow("pointer off the board") << 99 << 99;
     QTest::newRow("negative") << -3 << -1000;
     QTest::newRow("huge") << 2147483647 << 1;
+    // clang-format on
 }
 
 void TestDisplayMarks::offBoardSquaresDrawNothing() {
@@ -181,6 +183,7 @@ void TestDisplayMarks::offBoardSquaresDrawNothing() {
 }
 
 void TestDisplayMarks::liftedPieceIsFaint_data() {
+    // clang-format off
     QTest::addColumn<int>("rev");
     QTest::addColumn<QString>("cell");
     QTest::addColumn<int>("file");
@@ -189,6 +192,7 @@ void TestDisplayMarks::liftedPieceIsFaint_data() {
     QTest::newRow("first player's pawn, reversed") << 1 << "+FU" << 7 << 7;
     QTest::newRow("second player's dragon, normal") << 0 << "-RY" << 2 << 2;
     QTest::newRow("second player's king, reversed") << 1 << "-OU" << 5 << 1;
+    // clang-format on
 }
 
 // Each pixel the full piece would change lies about a third of the way from the board
@@ -221,8 +225,8 @@ void TestDisplayMarks::liftedPieceIsFaint() {
             }
             ++pieceChanged;
             const auto near = [](int g, int b, int f) { return qAbs(g - (b + (f - b) * 35 / 100)) <= 3; };
-            if (!near(got.red(), b.red(), f.red()) || !near(got.green(), b.green(), f.green())
-                || !near(got.blue(), b.blue(), f.blue()))
+            if (!near(got.red(), b.red(), f.red()) || !near(got.green(), b.green(), f.green()) ||
+                !near(got.blue(), b.blue(), f.blue()))
                 ++off;
         }
     QVERIFY(pieceChanged > 300);  // a whole piece, not a speck
@@ -258,11 +262,13 @@ void TestDisplayMarks::redrawClearsEveryMark() {
 }
 
 void TestDisplayMarks::anyImageFormat_data() {
+    // clang-format off
     QTest::addColumn<QImage::Format>("format");
     QTest::newRow("grey, one byte a pixel") << QImage::Format_Grayscale8;
     QTest::newRow("indexed") << QImage::Format_Indexed8;
     QTest::newRow("16 bits") << QImage::Format_RGB16;
     QTest::newRow("premultiplied") << QImage::Format_ARGB32_Premultiplied;
+    // clang-format on
 }
 
 // The picture is a public member: whatever image a caller left there, a piece, a
@@ -282,8 +288,7 @@ void TestDisplayMarks::anyImageFormat() {
     QCOMPARE(pic.image.size(), want.image.size());
     if (format == QImage::Format_ARGB32_Premultiplied)  // no colour lost on the way
         QCOMPARE(pic.image.convertToFormat(QImage::Format_RGB32), want.image);
-    else
-        QVERIFY(pic.image != makePicture(greyBoard(), makePicture().sheet).image);
+    else QVERIFY(pic.image != makePicture(greyBoard(), makePicture().sheet).image);
 }
 
 QTEST_MAIN(TestDisplayMarks)

@@ -94,6 +94,7 @@ private slots:
 };
 
 void TestDisplayPicture::spriteIndexTable_data() {
+    // clang-format off
     QTest::addColumn<QString>("cell");
     QTest::addColumn<int>("index");
     const char* codes[] = {"HI", "KA", "KI", "GI", "KE", "KY", "FU", "OU",
@@ -108,6 +109,7 @@ void TestDisplayPicture::spriteIndexTable_data() {
     QTest::newRow("-XX unknown") << "-XX" << 15;
     QTest::newRow("lower case is unknown") << "+fu" << -1;
     QTest::newRow("sign alone") << "+" << -1;
+    // clang-format on
 }
 
 void TestDisplayPicture::spriteIndexTable() {
@@ -117,6 +119,7 @@ void TestDisplayPicture::spriteIndexTable() {
 }
 
 void TestDisplayPicture::pieceLandsInItsSquareOnly_data() {
+    // clang-format off
     QTest::addColumn<int>("rev");
     QTest::addColumn<int>("bax");
     QTest::addColumn<int>("bay");
@@ -127,6 +130,7 @@ void TestDisplayPicture::pieceLandsInItsSquareOnly_data() {
     QTest::newRow("reversed 1九 top left") << 1 << 1 << 9 << QPoint(13, 13);
     QTest::newRow("reversed 9一 bottom right") << 1 << 9 << 1 << QPoint(325, 349);
     QTest::newRow("reversed 7六") << 1 << 7 << 6 << QPoint(247, 139);
+    // clang-format on
 }
 
 // The block inside the mask takes the sprite's colour; the rest of the 38x41 box,
@@ -152,6 +156,7 @@ void TestDisplayPicture::pieceLandsInItsSquareOnly() {
 }
 
 void TestDisplayPicture::startingPosition_data() {
+    // clang-format off
     QTest::addColumn<int>("rev");
     QTest::addColumn<QStringList>("screen");  // rows top to bottom, columns left to right
     QTest::newRow("normal: first player below, file 9 left") << 0 << QStringList{
@@ -162,6 +167,7 @@ void TestDisplayPicture::startingPosition_data() {
         "36 35 34 33 40 33 34 35 36", "-- 31 -- -- -- -- -- 32 --", "37 37 37 37 37 37 37 37 37",
         "-- -- -- -- -- -- -- -- --", "-- -- -- -- -- -- -- -- --", "-- -- -- -- -- -- -- -- --",
         "07 07 07 07 07 07 07 07 07", "-- 02 -- -- -- -- -- 01 --", "06 05 04 03 00 03 04 05 06"};
+    // clang-format on
 }
 
 void TestDisplayPicture::startingPosition() {
@@ -201,9 +207,9 @@ void TestDisplayPicture::indexOutsideSheetIsReported() {
     QStringList said;
     for (int kom : {-1, 32, 1000, -17}) said << komadraw(gameWith(0), pic, kom, 5, 5);
     QCOMPARE(said, QStringList({QStringLiteral("error? 駒番号が間違っています-1"),
-                                    QStringLiteral("error? 駒番号が間違っています32"),
-                                    QStringLiteral("error? 駒番号が間違っています1000"),
-                                    QStringLiteral("error? 駒番号が間違っています-17")}));
+                                QStringLiteral("error? 駒番号が間違っています32"),
+                                QStringLiteral("error? 駒番号が間違っています1000"),
+                                QStringLiteral("error? 駒番号が間違っています-17")}));
     QCOMPARE(pic.image, pic.board);
 }
 

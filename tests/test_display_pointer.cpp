@@ -40,6 +40,7 @@ private slots:
 };
 
 void TestDisplayPointer::pointerSquare_data() {
+    // clang-format off
     QTest::addColumn<int>("rev");
     QTest::addColumn<int>("X");
     QTest::addColumn<int>("Y");
@@ -63,6 +64,7 @@ void TestDisplayPointer::pointerSquare_data() {
     QTest::newRow("reversed X 11 off") << 1 << 11 << 20 << 99 << 9;
     QTest::newRow("reversed Y 389 off") << 1 << 20 << 389 << 1 << 99;
     QTest::newRow("far negative") << 0 << -5000 << -5000 << 99 << 99;
+    // clang-format on
 }
 
 void TestDisplayPointer::pointerSquare() {
@@ -80,6 +82,7 @@ void TestDisplayPointer::pointerSquare() {
 }
 
 void TestDisplayPointer::frameOnDestination_data() {
+    // clang-format off
     QTest::addColumn<int>("rev");
     QTest::addColumn<QString>("move");
     QTest::addColumn<QRect>("corners");  // (x0, y0) to (x1, y1), the lines' centres
@@ -87,6 +90,7 @@ void TestDisplayPointer::frameOnDestination_data() {
     QTest::newRow("7六 reversed") << 1 << "+7776FU" << QRect(QPoint(246, 138), QPoint(284, 179));
     QTest::newRow("9一 normal, top left corner") << 0 << "-8291RY" << QRect(QPoint(12, 12), QPoint(50, 53));
     QTest::newRow("1九 normal, bottom right") << 0 << "+0019KY" << QRect(QPoint(324, 348), QPoint(362, 389));
+    // clang-format on
 }
 
 // Yellow exactly on the 3-pixel band around the square, every other pixel untouched.
@@ -107,7 +111,8 @@ void TestDisplayPointer::frameOnDestination() {
     int wrong = 0;
     for (int y = 0; y < pic.image.height(); ++y)
         for (int x = 0; x < pic.image.width(); ++x) {
-            const bool frame = onFrame(x, y, corners.left(), corners.top(), corners.right(), corners.bottom());
+            const bool frame =
+                onFrame(x, y, corners.left(), corners.top(), corners.right(), corners.bottom());
             const QRgb want = frame ? yellow : before.pixel(x, y);
             if (pic.image.pixel(x, y) != want) ++wrong;
         }
@@ -120,6 +125,7 @@ void TestDisplayPointer::frameOnDestination() {
 }
 
 void TestDisplayPointer::noFrame_data() {
+    // clang-format off
     QTest::addColumn<int>("tesu");
     QTest::addColumn<int>("lasttesu");
     QTest::addColumn<QString>("move");
@@ -133,6 +139,7 @@ void TestDisplayPointer::noFrame_data() {
     QTest::newRow("rank missing") << 5 << 9 << "+777";
     QTest::newRow("file not a digit") << 5 << 9 << "+77X6FU";
     QTest::newRow("full-width digit") << 5 << 9 << "+77７6FU";
+    // clang-format on
 }
 
 void TestDisplayPointer::noFrame() {

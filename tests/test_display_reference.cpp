@@ -46,12 +46,23 @@ QImage blockySheet(quint32 seed) {
 const QStringList& cellCodes() {
     static const QStringList codes = [] {
         QStringList c;
-        for (const char* p : {"OU", "HI", "KA", "KI", "GI", "KE", "KY", "FU", "RY", "UM", "NG",
-                              "NK", "NY", "TO"}) {
+        for (const char* p :
+             {"OU", "HI", "KA", "KI", "GI", "KE", "KY", "FU", "RY", "UM", "NG", "NK", "NY", "TO"}) {
             c << QStringLiteral("+") + QLatin1String(p) << QStringLiteral("-") + QLatin1String(p);
         }
-        c << "+XX" << "-XX" << "+" << "-" << "+F" << "-FUU" << "+@@" << "-@@" << "*FU"
-          << "FU" << "+fu" << "-UMX" << "+ＦＵ";
+        c << "+XX"
+          << "-XX"
+          << "+"
+          << "-"
+          << "+F"
+          << "-FUU"
+          << "+@@"
+          << "-@@"
+          << "*FU"
+          << "FU"
+          << "+fu"
+          << "-UMX"
+          << "+ＦＵ";
         return c;
     }();
     return codes;
@@ -131,6 +142,7 @@ private slots:
 };
 
 void TestDisplayReference::randomPositions_data() {
+    // clang-format off
     QTest::addColumn<int>("rev");
     QTest::addColumn<bool>("artwork");  // the real board and sheet, else noise and blocks
     QTest::addColumn<bool>("shifted");  // board moved to the corner: labels over pieces
@@ -140,6 +152,7 @@ void TestDisplayReference::randomPositions_data() {
         QTest::addRow("noise board, block sheet, %s", side) << rev << false << false;
         QTest::addRow("artwork, labels over pieces, %s", side) << rev << true << true;
     }
+    // clang-format on
 }
 
 // Forty random positions per row, drawn one after another into the same picture, so a
@@ -161,16 +174,17 @@ void TestDisplayReference::randomPositions() {
         const int fill = 1 + int(rng.bounded(100));  // percent of occupied squares
         for (int i = 1; i <= 9; ++i)
             for (int j = 1; j <= 9; ++j)
-                st.ban[i][j] = int(rng.bounded(100)) < fill ? codes[int(rng.bounded(int(codes.size())))]
-                                                             : QString();
+                st.ban[i][j] =
+                    int(rng.bounded(100)) < fill ? codes[int(rng.bounded(int(codes.size())))] : QString();
         const QStringList said = BanReload(st, pic);
         int errors = 0;
         const QImage want = referenceDraw(st, pic, errors);
         QString first;
         QCOMPARE(pic.image.size(), want.size());
         const int wrong = differences(pic.image, want, first);
-        QVERIFY2(wrong == 0, qPrintable(QStringLiteral("position %1: %2 pixels differ, first %3")
-                                            .arg(n).arg(wrong).arg(first)));
+        QVERIFY2(wrong == 0,
+                 qPrintable(
+                     QStringLiteral("position %1: %2 pixels differ, first %3").arg(n).arg(wrong).arg(first)));
         QCOMPARE(said.size(), errors);
     }
 }

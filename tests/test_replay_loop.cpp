@@ -2,9 +2,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "core/textrules.h"
 #include "display/banpicture.h"
 #include "replay/replay.h"
-#include "core/textrules.h"
 
 using namespace razo;
 
@@ -24,18 +24,24 @@ const QString kStartRows = QStringLiteral(
 struct Recorder {
     QStringList messages, shown;
     QList<int> pauses;
-    QStringList order;  // "show:<text>", "flush", "pause"
+    QStringList order;        // "show:<text>", "flush", "pause"
     QList<QImage> presented;  // the board picture each time it was put on screen
     QStringList captions;
     Ui ui(const Picture* pic = nullptr) {
         Ui u;
         u.message = [this](const QString& t) { messages << t; };
-        u.guidance = [this](const QString& t) { shown << t; order << QStringLiteral("show:") + t; };
+        u.guidance = [this](const QString& t) {
+            shown << t;
+            order << QStringLiteral("show:") + t;
+        };
         u.present = [this, pic] {
             order << QStringLiteral("flush");
             if (pic) presented << pic->image.copy();
         };
-        u.pause = [this](int ms) { pauses << ms; order << QStringLiteral("pause"); };
+        u.pause = [this](int ms) {
+            pauses << ms;
+            order << QStringLiteral("pause");
+        };
         u.caption = [this](const QString& t) { captions << t; };
         return u;
     }
@@ -76,9 +82,7 @@ QString snapshot(const Game& st) {
     return s.join(u'|');
 }
 
-bool yellowAround(const QImage& img, int x, int y) {
-    return img.pixel(x, y) == qRgb(255, 255, 0);
-}
+bool yellowAround(const QImage& img, int x, int y) { return img.pixel(x, y) == qRgb(255, 255, 0); }
 
 }  // namespace
 
@@ -113,7 +117,8 @@ private slots:
         const int announced = fx.rec.order.indexOf(QStringLiteral("show:2手目、△３四歩。"));
         QVERIFY(announced >= 0);
         QVERIFY(announced < fx.rec.order.indexOf(QStringLiteral("flush")));
-        QVERIFY(fx.rec.order.indexOf(QStringLiteral("flush")) < fx.rec.order.indexOf(QStringLiteral("pause")));
+        QVERIFY(fx.rec.order.indexOf(QStringLiteral("flush")) <
+                fx.rec.order.indexOf(QStringLiteral("pause")));
         QCOMPARE(fx.st.label2, QStringLiteral("2手目、△３四歩。\r\n3手目、▲２六歩(27)を指してください。"));
         QCOMPARE(fx.st.msg, QStringLiteral("3手目、▲２六歩(27)を指してください。"));
         QCOMPARE(fx.st.waitx, 2);
@@ -135,7 +140,8 @@ private slots:
         fx.rec.order.clear();
         fx.press(2, 3);
         QCOMPARE(fx.rec.order.count(QStringLiteral("flush")), 1);
-        QVERIFY(fx.rec.order.indexOf(QStringLiteral("flush")) < fx.rec.order.indexOf(QStringLiteral("pause")));
+        QVERIFY(fx.rec.order.indexOf(QStringLiteral("flush")) <
+                fx.rec.order.indexOf(QStringLiteral("pause")));
         QCOMPARE(fx.rec.presented.size(), 1);
 
         Game played;
@@ -189,14 +195,18 @@ private slots:
         QTest::addColumn<bool>("rev");
         QTest::addColumn<QString>("right");
         QTest::addColumn<QString>("left");
-        const QString handicap = QString(kStartRows).replace(QStringLiteral("P2 * -HI"), QStringLiteral("P2 *  * "))
+        const QString handicap = QString(kStartRows)
+                                     .replace(QStringLiteral("P2 * -HI"), QStringLiteral("P2 *  * "))
                                      .replace(QStringLiteral("-KA * \n"), QStringLiteral(" *  * \n"));
-        QTest::newRow("even, names") << kStartRows + "N+甲\nN-乙\n+\n+7776FU\n" << false
-                                     << "先手：甲" << "後手：乙";
-        QTest::newRow("even, reversed") << kStartRows + "N+甲\nN-乙\n+\n+7776FU\n" << true
-                                        << "後手：乙" << "先手：甲";
-        QTest::newRow("38 pieces") << handicap + "N+下\nN-上\n-\n-3334FU\n" << false
-                                   << "下手：下" << "上手：上";
+        QTest::newRow("even, names") << kStartRows + "N+甲\nN-乙\n+\n+7776FU\n"
+                                     << false << "先手：甲"
+                                     << "後手：乙";
+        QTest::newRow("even, reversed") << kStartRows + "N+甲\nN-乙\n+\n+7776FU\n"
+                                        << true << "後手：乙"
+                                        << "先手：甲";
+        QTest::newRow("38 pieces") << handicap + "N+下\nN-上\n-\n-3334FU\n"
+                                   << false << "下手：下"
+                                   << "上手：上";
     }
     void namesAndOrientation() {
         QFETCH(QString, record);
@@ -220,7 +230,8 @@ private slots:
         QCOMPARE(fx.st.waitx, 50);  // nothing started
 
         // An empty wait entry becomes "0" and replies come without a pause.
-        QCOMPARE(fx.start(kStartRows + "+\n+7776FU\n-3334FU\n", false, false, QString()), StartResult::Started);
+        QCOMPARE(fx.start(kStartRows + "+\n+7776FU\n-3334FU\n", false, false, QString()),
+                 StartResult::Started);
         QCOMPARE(fx.st.wait, 0.0);
         fx.press(7, 7);
         fx.press(7, 6);
@@ -241,7 +252,11 @@ private slots:
         fx.start(kStartRows + "+\n+7776FU\n-3334FU\n+2726FU\n");
         const QString before = snapshot(fx.st);
         const QString request = fx.st.msg;
-        struct Case { int x, y; bool stand; QString hint; };
+        struct Case {
+            int x, y;
+            bool stand;
+            QString hint;
+        };
         const Case cases[] = {
             {8, 8, false, QStringLiteral("そこは８八です。")},
             {7, 6, false, QStringLiteral("そこが７六です。")},
@@ -303,7 +318,8 @@ private slots:
         QCOMPARE(fx.st.ban[5][5], QStringLiteral("+KA"));
         QCOMPARE(fx.st.ban[5][2], QStringLiteral("-OU"));
         // A king in a move text always reads 玉.
-        QCOMPARE(fx.st.label2, QStringLiteral("△５二玉まで、2手でこの棋譜は終了となります。お疲れ様でした。"));
+        QCOMPARE(fx.st.label2,
+                 QStringLiteral("△５二玉まで、2手でこの棋譜は終了となります。お疲れ様でした。"));
         QCOMPARE(fx.st.waitx, 50);
     }
 
@@ -322,8 +338,9 @@ private slots:
             << QStringLiteral("P-55RY\nP+57KI\nP-51OU\nP+59OU\n+\n+5755KI\n-5141OU\n") << 5 << 7 << 5 << 5
             << "+KI" << QStringList{QStringLiteral("▲飛")};
         QTest::newRow("stand regrouped after the capture")
-            << QStringLiteral("P-55TO\nP+57KI\nP+00FU00HI\nP-51OU\nP+59OU\n+\n+5755KI\n-5141OU\n") << 5 << 7 << 5
-            << 5 << "+KI" << QStringList{QStringLiteral("▲飛"), QStringLiteral("▲歩"), QStringLiteral("▲歩")};
+            << QStringLiteral("P-55TO\nP+57KI\nP+00FU00HI\nP-51OU\nP+59OU\n+\n+5755KI\n-5141OU\n") << 5 << 7
+            << 5 << 5 << "+KI"
+            << QStringList{QStringLiteral("▲飛"), QStringLiteral("▲歩"), QStringLiteral("▲歩")};
     }
     void captureAndPromoteByHand() {
         QFETCH(QString, record);
@@ -352,7 +369,8 @@ private slots:
         fx.press(7, 6);
         fx.press(7, 5);
         QVERIFY(fx.rec.shown.contains(QStringLiteral("4手目、△７五同歩。")));
-        QCOMPARE(fx.st.label2, QStringLiteral("4手目、△７五同歩。\r\n5手目、▲７五同角(88)を指してください。"));
+        QCOMPARE(fx.st.label2,
+                 QStringLiteral("4手目、△７五同歩。\r\n5手目、▲７五同角(88)を指してください。"));
         QCOMPARE(fx.st.list1[1], QStringList{QStringLiteral("△歩")});
     }
 
@@ -363,7 +381,8 @@ private slots:
         fx.press(7, 6);
         QVERIFY(fx.rec.shown.contains(QStringLiteral("2手目、。")));
         QCOMPARE(fx.rec.pauses.size(), 1);
-        QCOMPARE(fx.st.label2, QStringLiteral("▲７六歩まで、1手でこの棋譜は終了となります。お疲れ様でした。"));
+        QCOMPARE(fx.st.label2,
+                 QStringLiteral("▲７六歩まで、1手でこの棋譜は終了となります。お疲れ様でした。"));
         QCOMPARE(fx.st.tesu, 3);
         QCOMPARE(fx.st.waitx, 50);
         const QString before = snapshot(fx.st);
@@ -377,7 +396,8 @@ private slots:
         fx.press(7, 7);
         fx.press(7, 6);
         QCOMPARE(fx.st.ban[3][4], QStringLiteral("-FU"));
-        QCOMPARE(fx.st.label2, QStringLiteral("△３四歩まで、2手でこの棋譜は終了となります。お疲れ様でした。"));
+        QCOMPARE(fx.st.label2,
+                 QStringLiteral("△３四歩まで、2手でこの棋譜は終了となります。お疲れ様でした。"));
         QCOMPARE(fx.st.waitx, 50);
         // The last move is never framed.
         const int x = 13 + 39 * (9 - 3), y = 12 + 42 * 3;
@@ -396,7 +416,8 @@ private slots:
         QCOMPARE(fx.st.waity, 7);
         QCOMPARE(fx.rec.pauses, QList<int>{250});
         advance(fx.st, fx.pic, fx.port);
-        QCOMPARE(fx.st.label2, QStringLiteral("△８四歩まで、4手でこの棋譜は終了となります。お疲れ様でした。"));
+        QCOMPARE(fx.st.label2,
+                 QStringLiteral("△８四歩まで、4手でこの棋譜は終了となります。お疲れ様でした。"));
         QCOMPARE(fx.st.waitx, 50);
     }
 

@@ -23,11 +23,14 @@ const QString kStartRows = QStringLiteral(
     "P9+KY+KE+GI+KI+OU+KI+GI+KE+KY\n");
 
 // Bishops traded on 22 and dropped again, a pawn taken: captures and drops on both stands.
-const QString kTrades = kStartRows + QStringLiteral(
-    "+\n+7776FU\n-3334FU\n+8822UM\n-3122GI\n+0045KA\n-2233GI\n+4534KA\n-3334GI\n+2726FU\n-0055KA\n");
+const QString kTrades =
+    kStartRows +
+    QStringLiteral(
+        "+\n+7776FU\n-3334FU\n+8822UM\n-3122GI\n+0045KA\n-2233GI\n+4534KA\n-3334GI\n+2726FU\n-0055KA\n");
 
-const QString kEight = kStartRows + QStringLiteral(
-    "+\n+7776FU\n-3334FU\n+2726FU\n-8384FU\n+2625FU\n-8485FU\n+6978KI\n-4132KI\n");
+const QString kEight =
+    kStartRows +
+    QStringLiteral("+\n+7776FU\n-3334FU\n+2726FU\n-8384FU\n+2625FU\n-8485FU\n+6978KI\n-4132KI\n");
 
 QRgb kBlue = qRgb(0, 160, 255), kRed = qRgb(230, 20, 20);
 
@@ -222,7 +225,8 @@ private slots:
         QCOMPARE(fx.st.ban[7][6], QStringLiteral("+FU"));
         QVERIFY(fx.st.ban[7][7].isEmpty());
         QVERIFY(fx.st.held().isEmpty());
-        QCOMPARE(fx.st.label2, QStringLiteral("初手は▲７六歩でした。\r\n2手目、△３四歩。\r\n3手目、▲の番です。"));
+        QCOMPARE(fx.st.label2,
+                 QStringLiteral("初手は▲７六歩でした。\r\n2手目、△３四歩。\r\n3手目、▲の番です。"));
         QCOMPARE(fx.rec.answers.size(), 1);
         QVERIFY(fx.rec.answers[0].gaveUp);
         QVERIFY(!fx.rec.answers[0].firstTry);
@@ -237,17 +241,21 @@ private slots:
         QTest::addColumn<int>("misses");
         QTest::addColumn<QString>("placed");
         QTest::addColumn<QString>("text");
-        QTest::newRow("promotes, right") << "+4433NG" << 44 << 33 << QList<int>{1} << 1 << 0 << "+NG" << "▲３三銀成";
-        QTest::newRow("stays, 成 chosen first") << "+4433GI" << 44 << 33 << QList<int>{1, 0} << 2 << 1 << "+GI"
-                                               << "▲３三銀不成";
+        QTest::newRow("promotes, right") << "+4433NG" << 44 << 33 << QList<int>{1} << 1 << 0 << "+NG"
+                                         << "▲３三銀成";
+        QTest::newRow("stays, 成 chosen first")
+            << "+4433GI" << 44 << 33 << QList<int>{1, 0} << 2 << 1 << "+GI"
+            << "▲３三銀不成";
         QTest::newRow("closed, then right") << "+4433GI" << 44 << 33 << QList<int>{-1, 0} << 2 << 0 << "+GI"
                                             << "▲３三銀不成";
         QTest::newRow("leaving the zone") << "+3344NG" << 33 << 44 << QList<int>{0, 1} << 2 << 1 << "+NG"
                                           << "▲４四銀成";
-        QTest::newRow("pawn must promote: not asked") << "+1211TO" << 12 << 11 << QList<int>{} << 0 << 0 << "+TO"
-                                                      << "▲１一歩成";
-        QTest::newRow("outside the zone: not asked") << "+4455GI" << 44 << 55 << QList<int>{} << 0 << 0 << "+GI"
-                                                     << "▲５五銀";
+        QTest::newRow("pawn must promote: not asked")
+            << "+1211TO" << 12 << 11 << QList<int>{} << 0 << 0 << "+TO"
+            << "▲１一歩成";
+        QTest::newRow("outside the zone: not asked")
+            << "+4455GI" << 44 << 55 << QList<int>{} << 0 << 0 << "+GI"
+            << "▲５五銀";
     }
     void promotionChoice() {
         QFETCH(QString, move);
@@ -260,9 +268,9 @@ private slots:
         QFETCH(QString, text);
         Fixture fx;
         const QString piece = move.right(2) == u"TO" ? QStringLiteral("FU") : QStringLiteral("GI");
-        QCOMPARE(fx.start(QStringLiteral("P-91OU\nP+59OU\nP+%1%2\n+\n%3\n-9192OU\n")
-                              .arg(from).arg(piece, move)),
-                 StartResult::Started);
+        QCOMPARE(
+            fx.start(QStringLiteral("P-91OU\nP+59OU\nP+%1%2\n+\n%3\n-9192OU\n").arg(from).arg(piece, move)),
+            StartResult::Started);
         for (int c : choices) fx.rec.promotions.push_back(c < 0 ? std::nullopt : std::optional<bool>(c == 1));
         fx.press(from / 10, from % 10);
         for (int i = 0; i < std::max<int>(1, int(choices.size())); ++i) fx.press(to / 10, to % 10);
@@ -286,7 +294,7 @@ private slots:
         fx.hint();
         fx.move(26, 25);  // one hint, 3 s
         fx.clock += 500;
-        fx.advance();     // given up, 0.5 s
+        fx.advance();  // given up, 0.5 s
         QCOMPARE(fx.rec.summaries.size(), 1);
         const Summary s = fx.rec.summaries[0];
         QVERIFY(s.complete);
@@ -304,7 +312,8 @@ private slots:
         QCOMPARE(s.missed[1].ply, 5);
         QCOMPARE(s.missed[2].ply, 7);
         QCOMPARE(s.missed[2].text, QStringLiteral("▲７八金"));
-        QCOMPARE(fx.st.label2, QStringLiteral("△３二金まで、8手でこの棋譜は終了となります。お疲れ様でした。"));
+        QCOMPARE(fx.st.label2,
+                 QStringLiteral("△３二金まで、8手でこの棋譜は終了となります。お疲れ様でした。"));
         // Further presses and advances change nothing once the record has ended.
         const QString end = dump(fx.st);
         fx.advance();
@@ -333,10 +342,10 @@ private slots:
     void retryWithGapsBetweenTheMisses() {
         Fixture fx;
         fx.start(kEight);
-        fx.advance();      // 1 given up
-        fx.move(27, 26);   // 3 right
-        fx.move(26, 25);   // 5 right
-        fx.advance();      // 7 given up
+        fx.advance();     // 1 given up
+        fx.move(27, 26);  // 3 right
+        fx.move(26, 25);  // 5 right
+        fx.advance();     // 7 given up
         QCOMPARE(retryMissed(fx.st, fx.tr, fx.pic, fx.port, fx.names), StartResult::Started);
         QCOMPARE(fx.st.tesu, 1);
         fx.move(77, 76);
@@ -464,7 +473,8 @@ private slots:
         QTest::newRow("a fraction") << kEight << false << "2.5" << range;
         QTest::newRow("no user move after it") << kEight << false << "8"
                                                << "開始手数より後に、▲の指す手がありません。";
-        QTest::newRow("no user move at all") << kStartRows + "+\n+7776FU\n" << true << ""
+        QTest::newRow("no user move at all") << kStartRows + "+\n+7776FU\n"
+                                             << true << ""
                                              << "この棋譜には△の指す手がありません。";
     }
     void badStartInput() {

@@ -29,8 +29,9 @@ QList<int> savedNumbers(const QByteArray& out) {
 QList<int> numbers(const QString& path, const QString& tag) {
     QList<int> out;
     for (const QVariant& v : peek(path, QStringLiteral("SELECT a.ms FROM answer a JOIN record r ON "
-                                                        "r.id = a.record_id WHERE r.hash = '%1' "
-                                                        "ORDER BY a.id").arg(tag)))
+                                                       "r.id = a.record_id WHERE r.hash = '%1' "
+                                                       "ORDER BY a.id")
+                                            .arg(tag)))
         out << v.toInt();
     return out;
 }
@@ -74,8 +75,9 @@ void TestStoreCrash::killedMidGame() {
              qPrintable(QStringLiteral("%1 stored, %2 reported").arg(stored.size()).arg(saved.size())));
     for (int i = 0; i < stored.size(); ++i) QCOMPARE(stored[i], i + 1);
     // Each missed answer's review item came in the same transaction as the answer.
-    QCOMPARE(log.reviewItems().size(),
-             peekOne(path, QStringLiteral("SELECT count(DISTINCT ply) FROM answer WHERE misses > 0")).toInt());
+    QCOMPARE(
+        log.reviewItems().size(),
+        peekOne(path, QStringLiteral("SELECT count(DISTINCT ply) FROM answer WHERE misses > 0")).toInt());
     QVERIFY(!log.reviewItems().isEmpty());
     QCOMPARE(peekOne(path, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
 }

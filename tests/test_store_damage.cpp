@@ -94,6 +94,7 @@ private slots:
 };
 
 void TestStoreDamage::movedAside_data() {
+    // clang-format off
     QTest::addColumn<Setup>("setup");
     QTest::addColumn<bool>("isFolder");
     QTest::newRow("garbage bytes") << Setup([](const QString& p) { writeBytes(p, garbage(8192)); }) << false;
@@ -133,6 +134,7 @@ void TestStoreDamage::movedAside_data() {
         QVERIFY(QDir().mkpath(p));
         writeBytes(p + QStringLiteral("/inside.txt"), "kept");
     }) << true;
+    // clang-format on
 }
 
 void TestStoreDamage::movedAside() {
@@ -157,10 +159,8 @@ void TestStoreDamage::movedAside() {
         QCOMPARE(log.gamesPlayed().size(), 1);
     }
     // What was there is kept as it was, for the user or a repair tool.
-    if (isFolder)
-        QCOMPARE(readBytes(moved + QStringLiteral("/inside.txt")), QByteArray("kept"));
-    else
-        QCOMPARE(readBytes(moved), before);
+    if (isFolder) QCOMPARE(readBytes(moved + QStringLiteral("/inside.txt")), QByteArray("kept"));
+    else QCOMPARE(readBytes(moved), before);
     // The new log opens quietly next time: the user is told once.
     TrainingLog again(clock.clock());
     QCOMPARE(again.open(path), QString());
@@ -233,12 +233,14 @@ void TestStoreDamage::noFolderCanBeMade() {
 }
 
 void TestStoreDamage::readOnlyFolder_data() {
+    // clang-format off
     QTest::addColumn<bool>("damaged");
     QTest::addColumn<QString>("message");
     QTest::newRow("healthy log") << false << QStringLiteral("学習記録 %1 を開けないため、今回は記録せずに続けます。");
     QTest::newRow("damaged log") << true
                                  << QStringLiteral("学習記録 %1 が壊れていて移すこともできないため、"
                                                    "今回は記録せずに続けます。");
+    // clang-format on
 }
 
 // In a folder razo may not write to, a healthy log is not called damaged, and a
@@ -251,15 +253,13 @@ void TestStoreDamage::readOnlyFolder() {
     const QString folder = dir.filePath(QStringLiteral("ro"));
     QVERIFY(QDir().mkpath(folder));
     const QString path = folder + QStringLiteral("/razo-log.sqlite");
-    if (damaged)
-        writeBytes(path, garbage(4096));
-    else
-        fullLog(path);
+    if (damaged) writeBytes(path, garbage(4096));
+    else fullLog(path);
     const QByteArray before = readBytes(path);
     QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     auto restore = qScopeGuard([&] {
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                          QFileDevice::ExeOwner);
+        QFile::setPermissions(folder,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     });
     test::ManualClock clock;
     TrainingLog log(clock.clock());

@@ -90,6 +90,7 @@ void TestStoreHash::stableText() {
 }
 
 void TestStoreHash::sameGame_data() {
+    // clang-format off
     QTest::addColumn<Change>("change");
     QTest::newRow("other names") << Change([](Game& g) {
         g.sente = QStringLiteral("甲");
@@ -110,6 +111,7 @@ void TestStoreHash::sameGame_data() {
         g.lasttesu = 3;
     });
     QTest::newRow("user side") << Change([](Game& g) { g.userside = 1; });
+    // clang-format on
 }
 
 void TestStoreHash::sameGame() {
@@ -120,6 +122,7 @@ void TestStoreHash::sameGame() {
 }
 
 void TestStoreHash::otherGame_data() {
+    // clang-format off
     QTest::addColumn<Change>("change");
     QTest::newRow("one move differs") << Change([](Game& g) { g.moves[3] = QStringLiteral("+2627FU"); });
     QTest::newRow("one move more") << Change([](Game& g) { g.moves[4] = QStringLiteral("-8384FU"); });
@@ -139,6 +142,7 @@ void TestStoreHash::otherGame_data() {
         g.ban[9][1] = QStringLiteral("-KY-KE");
         g.ban[8][1].clear();
     });
+    // clang-format on
 }
 
 void TestStoreHash::otherGame() {
@@ -155,8 +159,8 @@ void TestStoreHash::recordInfoFromGame() {
     g.sente = QStringLiteral("甲");
     g.tesu = 4;
     g.lasttesu = 0;
-    const RecordInfo r = recordInfo(g, QStringLiteral("/k/a.kif"), QStringLiteral("名人戦"),
-                                    QStringLiteral("KIF"));
+    const RecordInfo r =
+        recordInfo(g, QStringLiteral("/k/a.kif"), QStringLiteral("名人戦"), QStringLiteral("KIF"));
     QCOMPARE(r.hash, recordHash(baseGame()));
     QCOMPARE(r.moves, 3);
     QCOMPARE(r.sente, QStringLiteral("甲"));
@@ -169,8 +173,8 @@ void TestStoreHash::recordInfoFromGame() {
 
 void TestStoreHash::recordFilesByExtension() {
     QTemporaryDir dir;
-    for (const char* name : {"a.csa", "B.CSA", "c.kif", "d.KIFU", "e.ki2", "f.Ki2u", "g.txt",
-                             "h.csa.bak", "kif"})
+    for (const char* name :
+         {"a.csa", "B.CSA", "c.kif", "d.KIFU", "e.ki2", "f.Ki2u", "g.txt", "h.csa.bak", "kif"})
         write(dir.filePath(QString::fromLatin1(name)), {"+7776FU"});
     QVERIFY(QDir().mkdir(dir.filePath(QStringLiteral("sub.csa"))));
     QStringList names;
@@ -182,6 +186,7 @@ void TestStoreHash::recordFilesByExtension() {
 // Files are laid out per row as "folder/name:game" (game A, B or broken); the record
 // sought is game A, last seen at lastPath.
 void TestStoreHash::find_data() {
+    // clang-format off
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QString>("lastPath");
     QTest::addColumn<QStringList>("folders");
@@ -204,6 +209,7 @@ void TestStoreHash::find_data() {
     QTest::newRow("a copy with another extension is not a record")
         << QStringList{"one/a.txt:A", "one/b.csa:B"} << "" << QStringList{"one"} << "";
     QTest::newRow("nowhere") << QStringList{"one/b.csa:B"} << "one/a.csa" << QStringList{"one"} << "";
+    // clang-format on
 }
 
 void TestStoreHash::find() {
@@ -227,8 +233,8 @@ void TestStoreHash::find() {
     QStringList abs;
     for (const QString& f : folders) abs << dir.filePath(f);
     FakeLoader fake;
-    const auto got = findRecord(hashOf(kGameA), lastPath.isEmpty() ? QString() : dir.filePath(lastPath),
-                                abs, fake.loader());
+    const auto got = findRecord(hashOf(kGameA), lastPath.isEmpty() ? QString() : dir.filePath(lastPath), abs,
+                                fake.loader());
     if (found.isEmpty()) {
         QVERIFY(!got);
     } else {
@@ -245,8 +251,8 @@ void TestStoreHash::lastPathStillRightReadsNothingElse() {
     write(dir.filePath(QStringLiteral("a.csa")), kGameA);
     write(dir.filePath(QStringLiteral("b.csa")), kGameB);
     FakeLoader fake;
-    const auto got = findRecord(hashOf(kGameA), dir.filePath(QStringLiteral("a.csa")), {dir.path()},
-                                fake.loader());
+    const auto got =
+        findRecord(hashOf(kGameA), dir.filePath(QStringLiteral("a.csa")), {dir.path()}, fake.loader());
     QCOMPARE(got, std::optional<QString>(dir.filePath(QStringLiteral("a.csa"))));
     QCOMPARE(fake.calls, QStringList{"a.csa"});
 

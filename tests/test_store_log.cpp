@@ -28,7 +28,7 @@ const QStringList kTables{"answer", "folder", "game", "record", "review"};
 QStringList tables(const QString& path) {
     QStringList out;
     for (const QVariant& v : peek(path, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
-                                                        "ORDER BY name")))
+                                                       "ORDER BY name")))
         out << v.toString();
     return out;
 }
@@ -55,9 +55,11 @@ private slots:
 };
 
 void TestStoreLog::createsFromNothing_data() {
+    // clang-format off
     QTest::addColumn<bool>("emptyFile");
     QTest::newRow("no file, no folder") << false;
     QTest::newRow("zero-length file") << true;
+    // clang-format on
 }
 
 void TestStoreLog::createsFromNothing() {
@@ -130,8 +132,7 @@ void TestStoreLog::scriptedGame() {
     fx.clock.advance(20);
     QVERIFY(log.answer(*game, result(8, false, 1, 4, true)).saved);
 
-    QCOMPARE(peek(fx.path, QStringLiteral("SELECT ply FROM answer ORDER BY id")),
-             (QVariantList{2, 4, 6, 8}));
+    QCOMPARE(peek(fx.path, QStringLiteral("SELECT ply FROM answer ORDER BY id")), (QVariantList{2, 4, 6, 8}));
     QCOMPARE(peek(fx.path, QStringLiteral("SELECT misses || '/' || hints || '/' || gave_up || '/' || "
                                           "first_try || '/' || ms || '/' || mode FROM answer WHERE ply = 4")),
              QVariantList{QStringLiteral("2/0/0/0/12000/quiz")});
@@ -234,6 +235,7 @@ void TestStoreLog::reviewSession() {
 }
 
 void TestStoreLog::refusedInput_data() {
+    // clang-format off
     QTest::addColumn<int>("ply");
     QTest::addColumn<bool>("knownGame");
     QTest::addColumn<bool>("saved");
@@ -242,6 +244,7 @@ void TestStoreLog::refusedInput_data() {
     QTest::newRow("beyond the longest record") << 1526 << true << false;
     QTest::newRow("last possible ply") << 1525 << true << true;
     QTest::newRow("unknown game") << 5 << false << false;
+    // clang-format on
 }
 
 void TestStoreLog::refusedInput() {

@@ -40,6 +40,7 @@ void TestStoreSchedule::ladder() {
 // A right answer on a due item: one rung up, due after the new rung's wait; the top
 // rung stays on top. "Due" includes exactly now and an item without a due time.
 void TestStoreSchedule::rightWhenDueClimbs_data() {
+    // clang-format off
     QTest::addColumn<int>("level");
     QTest::addColumn<QDateTime>("due");
     QTest::addColumn<int>("newLevel");
@@ -51,6 +52,7 @@ void TestStoreSchedule::rightWhenDueClimbs_data() {
     QTest::newRow("no due time") << 2 << QDateTime() << 3;
     QTest::newRow("level below the ladder") << -5 << kNow << 1;
     QTest::newRow("level above the ladder") << 42 << kNow << 7;
+    // clang-format on
 }
 
 void TestStoreSchedule::rightWhenDueClimbs() {
@@ -68,6 +70,7 @@ void TestStoreSchedule::rightWhenDueClimbs() {
 // Each answer kind at each rung, due and early. Early right answers leave the item
 // as it was; every wrong answer, early or not, goes back to the first rung.
 void TestStoreSchedule::everyAnswerAtEveryRung_data() {
+    // clang-format off
     QTest::addColumn<int>("level");
     QTest::addColumn<bool>("early");
     QTest::addColumn<Answer>("answer");
@@ -90,6 +93,7 @@ void TestStoreSchedule::everyAnswerAtEveryRung_data() {
             }
         }
     }
+    // clang-format on
 }
 
 void TestStoreSchedule::everyAnswerAtEveryRung() {
@@ -108,6 +112,7 @@ void TestStoreSchedule::everyAnswerAtEveryRung() {
 // Only a miss inside a review session asks for one more showing; the second showing
 // never asks for a third, and nothing outside a review session repeats.
 void TestStoreSchedule::sessions_data() {
+    // clang-format off
     QTest::addColumn<Session>("session");
     QTest::addColumn<Answer>("answer");
     QTest::addColumn<bool>("early");
@@ -122,6 +127,7 @@ void TestStoreSchedule::sessions_data() {
     QTest::newRow("repeat, gave up") << Session::ReviewRepeat << Answer::GaveUp << true << false;
     QTest::newRow("outside, missed") << Session::Outside << Answer::Missed << false << false;
     QTest::newRow("outside, hinted") << Session::Outside << Answer::Hinted << false << false;
+    // clang-format on
 }
 
 void TestStoreSchedule::sessions() {
@@ -136,6 +142,7 @@ void TestStoreSchedule::sessions() {
 }
 
 void TestStoreSchedule::classify_data() {
+    // clang-format off
     QTest::addColumn<bool>("firstTry");
     QTest::addColumn<int>("misses");
     QTest::addColumn<int>("hints");
@@ -148,6 +155,7 @@ void TestStoreSchedule::classify_data() {
     QTest::newRow("hint outweighs a miss") << false << 3 << 2 << false << Answer::Hinted;
     QTest::newRow("give-up outweighs all") << false << 1 << 4 << true << Answer::GaveUp;
     QTest::newRow("give-up alone") << true << 0 << 0 << true << Answer::GaveUp;
+    // clang-format on
 }
 
 void TestStoreSchedule::classify() {
