@@ -1,6 +1,7 @@
 // Turning the bytes of a record file into lines of text.
 #include <QFile>
 #include <QStringDecoder>
+#include <array>
 #include <cstring>
 #include <optional>
 
@@ -45,7 +46,7 @@ QString sjisStretch(QByteArrayView bytes) {
 // as U+FF5E. ICU knows it under both names; the second is only a fallback. A real
 // 0x1A byte (an old end-of-file mark) is never a trail byte, so the text is decoded
 // in stretches between them and they are kept as they are.
-QString fromShiftJis(QByteArrayView bytes) {
+QString sjisLibrary(QByteArrayView bytes) {
     QString out;
     qsizetype start = 0;
     while (true) {
@@ -56,6 +57,101 @@ QString fromShiftJis(QByteArrayView bytes) {
         out += QChar(0x1A);
         start = mark + 1;
     }
+}
+
+// ICU's converter costs a sixth of reading a whole KIF collection, so clean text goes
+// through a table instead. The table is not hand-written: it is what the library's own
+// decoder gives for every single byte and every lead/trail pair, asked once. Anything
+// the table does not hold (a 0x1A byte, a byte or pair the library calls bad or
+// unmapped) sends the whole text back to the library, so both ways give the same text.
+struct SjisTable {
+    std::array<char16_t, 256> single{};      // 0: a lead byte or no character alone
+    std::array<char16_t, 128 * 192> pair{};  // [lead - 0x80][trail - 0x40]; 0: none
+    bool ready = false;
+    // 0x20..0x7E read as themselves. ICU's cp932 swaps some control bytes (0x1A, 0x1C,
+    // 0x7F), so the fast path below is only for the printable ones.
+    bool printableSame = false;
+};
+
+char16_t oneChar(const QString& s) {
+    if (s.size() != 1) return 0;
+    const char16_t c = s.front().unicode();
+    if (c == 0 || c == 0x1A || c == 0xFFFD || QChar::isSurrogate(c)) return 0;
+    return c;
+}
+
+const SjisTable& sjisTable() {
+    static const SjisTable table = [] {
+        SjisTable t;
+        if (!sjisDecoder().isValid()) return t;
+        for (int b = 1; b < 256; ++b) {
+            if (b == 0x1A) continue;
+            const char one = char(b);
+            t.single[size_t(b)] = oneChar(sjisLibrary(QByteArrayView(&one, 1)));
+        }
+        for (int lead = 0x80; lead < 0x100; ++lead) {
+            if (t.single[size_t(lead)]) continue;
+            for (int trail = 0x40; trail < 0x100; ++trail) {
+                const char two[] = {char(lead), char(trail)};
+                t.pair[size_t((lead - 0x80) * 192 + (trail - 0x40))] =
+                    oneChar(sjisLibrary(QByteArrayView(two, 2)));
+            }
+        }
+        t.printableSame = true;
+        for (int b = 0x20; b < 0x7F; ++b)
+            if (t.single[size_t(b)] != b) t.printableSame = false;
+        t.ready = true;
+        return t;
+    }();
+    return table;
+}
+
+// The text by the table, or nothing when some byte is not plain clean Shift-JIS.
+std::optional<QString> sjisByTable(QByteArrayView bytes) {
+    const SjisTable& t = sjisTable();
+    if (!t.ready) return std::nullopt;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype n = bytes.size();
+    const char16_t* single = t.single.data();
+    const char16_t* pair = t.pair.data();
+    // Eight printable ASCII bytes at a time: most of a record is move numbers, squares
+    // in digits, times and blanks.
+    const qsizetype blocks = t.printableSame ? n : 0;
+    constexpr quint64 ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    QString out(n, Qt::Uninitialized);
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    qsizetype i = 0, k = 0;
+    while (i < n) {
+        if (i + 8 <= blocks) {
+            quint64 v;
+            std::memcpy(&v, p + i, sizeof v);
+            const quint64 del = v ^ (ones * 0x7F);
+            if (!((v & highs) | ((v - ones * 0x20) & ~v & highs) | ((del - ones) & ~del & highs))) {
+                for (int j = 0; j < 8; ++j) o[k + j] = p[i + j];
+                i += 8;
+                k += 8;
+                continue;
+            }
+        }
+        const unsigned c = p[i];
+        if (const char16_t one = single[c]) {
+            o[k++] = one;
+            ++i;
+            continue;
+        }
+        if (c < 0x80 || i + 1 >= n || p[i + 1] < 0x40) return std::nullopt;
+        const char16_t two = pair[(c - 0x80) * 192 + (p[i + 1] - 0x40)];
+        if (!two) return std::nullopt;
+        o[k++] = two;
+        i += 2;
+    }
+    out.truncate(k);
+    return out;
+}
+
+QString fromShiftJis(QByteArrayView bytes) {
+    if (auto fast = sjisByTable(bytes)) return std::move(*fast);
+    return sjisLibrary(bytes);
 }
 
 QString fromUtf8(QByteArrayView bytes) { return QString::fromUtf8(bytes); }
@@ -129,6 +225,9 @@ std::optional<bool> utf8Wide(QByteArrayView bytes) {
         const unsigned char c = p[i];
         if (c < 0x80) {
             ++i;
+            // The ASCII between the characters, eight bytes at a time.
+            quint64 v;
+            while (i + 8 <= n && (std::memcpy(&v, p + i, sizeof v), !(v & 0x8080808080808080ull))) i += 8;
             continue;
         }
         int len = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
@@ -216,6 +315,9 @@ DecodedText decodeRecordText(const QByteArray& bytes) {
 }
 
 QString decodeRecord(const QByteArray& bytes) { return decodeRecordText(bytes).text; }
+
+QString shiftJisByLibrary(QByteArrayView bytes) { return sjisLibrary(bytes); }
+std::optional<QString> shiftJisByTable(QByteArrayView bytes) { return sjisByTable(bytes); }
 
 // NOTE: CR LF is the rule, but LF-only files are common and one file in our test
 // collection ends lines with a lone CR; all three separate lines. A terminator at the

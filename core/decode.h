@@ -2,6 +2,7 @@
 // Record bytes to text, saying which encoding was taken and whether bytes were lost.
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 namespace razo {
 
@@ -19,5 +20,11 @@ struct DecodedText {
 // declaration; clean Shift-JIS (cp932); other valid UTF-8; clean EUC-JP; and last
 // Shift-JIS with the damage marked U+FFFD.
 DecodedText decodeRecordText(const QByteArray& bytes);
+
+// Shift-JIS (cp932) by the library's converter, and by the table taken from it once;
+// the table gives nothing when some byte needs the library (damage, 0x1A, an unmapped
+// pair). Clean text must come out the same both ways; the tests hold one to the other.
+QString shiftJisByLibrary(QByteArrayView bytes);
+std::optional<QString> shiftJisByTable(QByteArrayView bytes);
 
 }  // namespace razo

@@ -33,8 +33,9 @@ QString csaCode(PieceType t) { return t >= Pawn && t <= Dragon ? QLatin1String(k
 
 PieceType typeFromCsa(QStringView code) {
     if (code.size() != 2) return NoType;
+    // Character by character: every move of every record is read here.
     for (int t = Pawn; t <= Dragon; ++t)
-        if (code == QLatin1String(kCodes[t])) return PieceType(t);
+        if (code[0] == QLatin1Char(kCodes[t][0]) && code[1] == QLatin1Char(kCodes[t][1])) return PieceType(t);
     return NoType;
 }
 
@@ -100,7 +101,15 @@ MoveParse moveFromString(const Position& pos, const QString& s) {
         return {m, MoveError::None, QString()};
     }
     if (d[0] < 1 || d[1] < 1) return failed(MoveError::BadFormat, bad);
-    const int from = makeSquare(d[0], d[1]);
+    return boardMove(pos, makeSquare(d[0], d[1]), to, t);
+}
+
+MoveParse boardMove(const Position& pos, int from, int to, PieceType t) {
+    const Color us = pos.sideToMove();
+    const Piece there = pos.at(to);
+    Move m;
+    m.to = uint8_t(to);
+    m.captured = there;
     const Piece p = pos.at(from);
     if (p == kEmpty) return failed(MoveError::NoPiece, QStringLiteral("移動元に駒がありません。"));
     if (colorOf(p) != us) return failed(MoveError::NotOwnPiece, QStringLiteral("相手の駒は動かせません。"));
@@ -121,13 +130,19 @@ MoveParse moveFromString(const Position& pos, const QString& s) {
 }
 
 QString moveToString(const Move& m) {
-    const Color c = colorOf(m.piece);
-    QString s = c == Black ? QStringLiteral("+") : QStringLiteral("-");
-    if (m.isDrop()) s += QStringLiteral("00");
-    else s += QString::number(squareNumber(m.from));
-    s += QString::number(squareNumber(m.to));
     const PieceType after = m.isDrop() ? m.drop : m.promote ? promoted(typeOf(m.piece)) : typeOf(m.piece);
-    return s + csaCode(after);
+    const char* code = after >= Pawn && after <= Dragon ? kCodes[after] : "  ";
+    // Written in place: a KI2 record makes one per move.
+    QString s(7, Qt::Uninitialized);
+    QChar* c = s.data();
+    c[0] = colorOf(m.piece) == Black ? u'+' : u'-';
+    c[1] = QChar(u'0' + (m.isDrop() ? 0 : fileOf(m.from)));
+    c[2] = QChar(u'0' + (m.isDrop() ? 0 : rankOf(m.from)));
+    c[3] = QChar(u'0' + fileOf(m.to));
+    c[4] = QChar(u'0' + rankOf(m.to));
+    c[5] = QLatin1Char(code[0]);
+    c[6] = QLatin1Char(code[1]);
+    return s;
 }
 
 }  // namespace razo

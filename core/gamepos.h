@@ -48,6 +48,10 @@ struct MoveParse {
 // the move the way the pieces move (see reaches), not the rules about check,
 // pawns on a file or the pawn-drop mate: isLegal or the record validator judge those.
 MoveParse moveFromString(const Position& pos, const QString& s);
+// The board move of the side to move from one square to another that ends as piece
+// type t (the piece's own type, or its promoted type), checked as moveFromString
+// checks it; the KI2 reader tries many candidates this way without writing strings.
+MoveParse boardMove(const Position& pos, int from, int to, PieceType t);
 // The Move as its 7-character string (the piece code is the one after the move).
 QString moveToString(const Move& m);
 

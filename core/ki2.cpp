@@ -52,9 +52,9 @@ struct Ki2Reader {
         if (QString err = track.sync(st); !err.isEmpty()) return badMove(lineNo, mark, token, err);
         if ((track.sideToMove() == Black) != (side > 0))
             return badMove(lineNo, mark, token, QStringLiteral("手番が違います。"));
-        auto [mv, why] = track.resolve(token.toString(), lastTo);
+        auto [mv, why] = track.resolve(token, lastTo);
         if (mv.isEmpty()) return badMove(lineNo, mark, token, why);
-        lastTo = mv.mid(3, 2).toInt();
+        lastTo = (mv.at(3).unicode() - u'0') * 10 + (mv.at(4).unicode() - u'0');
         st.moves[st.tesu] = mv;
         ++st.tesu;
         head.commentPly = st.tesu - 1;

@@ -2,22 +2,11 @@
 
 #include "core/gamepos.h"
 #include "core/kifhead.h"
+#include "core/textrules.h"
 
 namespace razo {
 
 namespace {
-
-int fileDigit(QChar c) {
-    if (c >= u'1' && c <= u'9') return c.unicode() - u'0';
-    if (c >= u'１' && c <= u'９') return c.unicode() - u'０';
-    return 0;
-}
-
-int rankDigit(QChar c) {
-    static const QString kanji = QStringLiteral("一二三四五六七八九");
-    const qsizetype k = kanji.indexOf(c);
-    return k >= 0 ? int(k) + 1 : fileDigit(c);
-}
 
 // An unpromoted pawn or lance on the last rank, or knight on the last two, could
 // never move again.
@@ -36,21 +25,9 @@ bool keepsKingSafe(const Position& pos, const Move& m) {
     return !king || !after.isAttacked(*king, opponent(us));
 }
 
-// The move string built in one reused buffer, checked by the engine's reader.
 std::optional<Move> tryMove(const Position& pos, int from, int to, PieceType after) {
-    thread_local QString s(7, u' ');
-    static const char* const codes[] = {"  ", "FU", "KY", "KE", "GI", "KA", "HI", "KI",
-                                        "OU", "TO", "NY", "NK", "NG", "UM", "RY"};
     if (after < Pawn || after > Dragon) return std::nullopt;
-    QChar* c = s.data();
-    c[0] = pos.sideToMove() == Black ? u'+' : u'-';
-    c[1] = QChar(u'0' + fileOf(from));
-    c[2] = QChar(u'0' + rankOf(from));
-    c[3] = QChar(u'0' + fileOf(to));
-    c[4] = QChar(u'0' + rankOf(to));
-    c[5] = QChar(codes[after][0]);
-    c[6] = QChar(codes[after][1]);
-    return moveFromString(pos, s).move;
+    return boardMove(pos, from, to, after).move;
 }
 
 // A drop of type on to, when the rules allow it without looking further: a piece in
@@ -97,7 +74,9 @@ std::optional<Move> quickKi2Move(const Position& pos, QStringView token, int pre
     int len = 0;
     const QLatin1StringView code = pieceCodeAt(token, i, &len);
     if (len == 0) return std::nullopt;
-    const PieceType type = typeFromCsa(QString(code));
+    if (code.size() != 2) return std::nullopt;
+    const char16_t two[] = {char16_t(code[0].unicode()), char16_t(code[1].unicode())};
+    const PieceType type = typeFromCsa(QStringView(two, 2));
     i += len;
     enum { Unsaid, Promote, Keep } promotion = Unsaid;
     const QStringView rest = token.sliced(i);

@@ -11,18 +11,6 @@ namespace razo {
 
 namespace {
 
-int fileDigit(QChar c) {
-    if (c >= u'1' && c <= u'9') return c.unicode() - u'0';
-    if (c >= u'１' && c <= u'９') return c.unicode() - u'０';
-    return 0;
-}
-
-int rankDigit(QChar c) {
-    static const QString kanji = QStringLiteral("一二三四五六七八九");
-    const qsizetype k = kanji.indexOf(c);
-    return k >= 0 ? int(k) + 1 : fileDigit(c);
-}
-
 QLatin1StringView promotedCode(QLatin1StringView code) {
     static const char* const pairs[][2] = {{"FU", "TO"}, {"KY", "NY"}, {"KE", "NK"},
                                            {"GI", "NG"}, {"KA", "UM"}, {"HI", "RY"}};
@@ -132,7 +120,7 @@ struct KifReader {
             // go there; the rules engine finds that piece.
             QString err = track.sync(st);
             if (err.isEmpty()) {
-                auto [resolved, why] = track.resolve(body.first(m.length).toString(), lastTo);
+                auto [resolved, why] = track.resolve(body.first(m.length), lastTo);
                 cell = resolved;
                 err = why;
             }

@@ -391,10 +391,10 @@ QString PositionTrack::sync(const Game& st) {
     return {};
 }
 
-std::pair<QString, QString> PositionTrack::resolve(const QString& token, int prevTo) {
+std::pair<QString, QString> PositionTrack::resolve(QStringView token, int prevTo) {
     if (!pos_) return {QString(), QStringLiteral("局面がありません。")};
     Ki2Parse p{quickKi2Move(*pos_, token, prevTo), QString()};
-    if (!p.move) p = parseKi2Move(*pos_, token, prevTo);
+    if (!p.move) p = parseKi2Move(*pos_, token.toString(), prevTo);
     if (!p.move) return {QString(), p.error};
     // The caller stores the move next, so it is played here rather than read back.
     pos_->doMove(*p.move);

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringView>
 #include <array>
+#include <cstring>
 #include <optional>
 
 #include "core/position.h"
@@ -66,14 +67,23 @@ std::optional<QList<int>> handicapSquares(QStringView name);
 // a final terminator) without copying; stops when f returns false.
 template <class F> void eachLine(QStringView text, F f) {
     const qsizetype n = text.size();
+    const char16_t* p = text.utf16();
     qsizetype start = 0;
     int lineNo = 0;
     while (start < n) {
         qsizetype end = start;
-        while (end < n && text[end] != u'\r' && text[end] != u'\n') ++end;
+        // Four characters at a time while none is below U+000E (no CR, no LF, nor any
+        // other control character): a library search per line costs more than the short
+        // lines of a record take to scan.
+        for (; end + 4 <= n; end += 4) {
+            quint64 v;
+            std::memcpy(&v, p + end, sizeof v);
+            if ((v - 0x000E000E000E000Eull) & ~v & 0x8000800080008000ull) break;
+        }
+        while (end < n && p[end] != u'\r' && p[end] != u'\n') ++end;
         if (!f(text.sliced(start, end - start), ++lineNo)) return;
         start = end + 1;
-        if (end + 1 < n && text[end] == u'\r' && text[end + 1] == u'\n') ++start;
+        if (end + 1 < n && p[end] == u'\r' && p[end + 1] == u'\n') ++start;
     }
 }
 
@@ -86,7 +96,7 @@ public:
     QString sync(const Game& st);
     // The move the token names, as its 7-character string, played on the position (the
     // caller stores it as the next move); error text otherwise.
-    std::pair<QString, QString> resolve(const QString& token, int prevTo);
+    std::pair<QString, QString> resolve(QStringView token, int prevTo);
     bool ready() const { return pos_.has_value(); }
     Color sideToMove() const { return pos_ ? pos_->sideToMove() : Black; }
 

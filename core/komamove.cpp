@@ -106,13 +106,24 @@ struct StandOrder {
     QString markText;
     QString order;  // ▲玉▲王▲飛▲角▲金▲銀▲桂▲香▲歩
     std::array<RawText, 9> items;
+    std::array<char16_t, 9> kanji{};  // the second character of each item
 
     explicit StandOrder(const QString& m) : mark(m.at(0)), markText(m) {
         // NOTE: 王 is a kind of its own right after 玉 in the stand order.
         order += markText + QChar(kPieceRows[0].name[0]) + markText + QChar(u'王');
         for (int row = kRowHI; row <= kRowFU; ++row)
             order += markText + QChar(kPieceRows[size_t(row)].name[0]);
-        for (int kind = 0; kind < 9; ++kind) items[kind].set(order.mid(2 * kind, 2));
+        for (int kind = 0; kind < 9; ++kind) {
+            items[kind].set(order.mid(2 * kind, 2));
+            kanji[kind] = order.at(2 * kind + 1).unicode();
+        }
+    }
+
+    // The kind whose kanji is c, -1 for none.
+    int kindOf(QChar c) const {
+        for (int k = 0; k < 9; ++k)
+            if (kanji[k] == c.unicode()) return k;
+        return -1;
     }
 };
 
@@ -191,10 +202,7 @@ QString komadaisort(Game& st, int n) {
     std::array<int, 9> count{};
     for (const QString& entry : list) {
         int kind = -1;
-        if (entry.size() == 2 && entry.at(0) == o.mark) {
-            for (int k = 0; k < 9 && kind < 0; ++k)
-                if (o.items[k].text().at(1) == entry.at(1)) kind = k;
-        }
+        if (entry.size() == 2 && entry.at(0) == o.mark) kind = o.kindOf(entry.at(1));
         if (kind < 0) {
             // An empty entry matches at position 1, so it counts as the first kind.
             const qsizetype p = o.order.indexOf(entry) + 1;
@@ -207,9 +215,14 @@ QString komadaisort(Game& st, int n) {
         ++count[kind];
     }
     // Every entry was counted once, so the list keeps its length: rewrite it in place.
+    // Entries already sharing their kind's text are left alone: after a capture only
+    // the pieces behind the new one move.
     qsizetype i = 0;
-    for (int kind = 0; kind < 9; ++kind)
-        for (int c = 0; c < count[kind]; ++c) list[i++] = o.items[kind].text();
+    for (int kind = 0; kind < 9; ++kind) {
+        const QString& text = o.items[kind].text();
+        for (int c = 0; c < count[kind]; ++c, ++i)
+            if (list.at(i).constData() != text.constData()) list[i] = text;
+    }
     return {};
 }
 

@@ -110,13 +110,6 @@ struct Token {
     enum { Unsaid, Promote, NoPromote } promotion = Unsaid;
 };
 
-int digitValue(QChar c) {
-    if (c >= u'1' && c <= u'9') return c.unicode() - u'0';
-    if (c >= u'１' && c <= u'９') return c.unicode() - u'０';
-    const int k = kKanjiDigits.indexOf(c);
-    return k >= 0 ? k + 1 : 0;
-}
-
 QString readToken(const Position& pos, QString text, int prevTo, Token& tok) {
     text = text.trimmed();
     if (!text.isEmpty() && (text.front() == u'▲' || text.front() == u'☗' || text.front() == u'△' ||
@@ -138,8 +131,8 @@ QString readToken(const Position& pos, QString text, int prevTo, Token& tok) {
     if (i < n && text.at(i) == u'同') {
         if (QString e = same(); !e.isEmpty()) return e;
     } else {
-        const int f = i + 1 < n ? digitValue(text.at(i)) : 0;
-        const int r = i + 1 < n ? digitValue(text.at(i + 1)) : 0;
+        const int f = i + 1 < n ? rankDigit(text.at(i)) : 0;
+        const int r = i + 1 < n ? rankDigit(text.at(i + 1)) : 0;
         if (f == 0 || r == 0) return QStringLiteral("移動先の升を読めません。");
         tok.to = makeSquare(f, r);
         i += 2;

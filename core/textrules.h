@@ -9,6 +9,30 @@ inline const QString kCrLf = QStringLiteral("\r\n");
 inline const QString kZenDigits = QStringLiteral("１２３４５６７８９");
 inline const QString kKanjiDigits = QStringLiteral("一二三四五六七八九");
 
+// A square's file as records write it: 1..9 in ASCII or full width; 0 for anything else.
+inline int fileDigit(QChar c) {
+    if (c >= u'1' && c <= u'9') return c.unicode() - u'0';
+    if (c >= u'１' && c <= u'９') return c.unicode() - u'０';
+    return 0;
+}
+
+// A square's rank: a kanji digit, or a digit as fileDigit reads it; 0 for anything else.
+// A switch, not a search of kKanjiDigits: every move of every record passes here.
+inline int rankDigit(QChar c) {
+    switch (c.unicode()) {
+    case u'一': return 1;
+    case u'二': return 2;
+    case u'三': return 3;
+    case u'四': return 4;
+    case u'五': return 5;
+    case u'六': return 6;
+    case u'七': return 7;
+    case u'八': return 8;
+    case u'九': return 9;
+    default: return fileDigit(c);
+    }
+}
+
 // Numeric value of a text: scans from the start, skipping blanks (also between digits),
 // with sign, decimal point, exponent and the &H / &O prefixes; 0 when nothing fits.
 double val(const QString& s);

@@ -1,6 +1,11 @@
 // Record bytes to lines: the encodings and line ends found in real files.
 #include <QtTest>
 
+#include <QDirIterator>
+#include <QRandomGenerator>
+
+#include "core/decode.h"
+#include "core/kifhead.h"
 #include "core/record.h"
 #include "test_core_support.h"
 
@@ -31,6 +36,9 @@ private slots:
     void damagedBytes();
     void lines_data();
     void lines();
+    void lineScanMatchesSplit();
+    void shiftJisTableRecords();
+    void shiftJisTableMixes();
 };
 
 void TestCoreDecode::sameRecordEveryWay_data() {
@@ -151,6 +159,108 @@ void TestCoreDecode::lines() {
     QFETCH(QString, text);
     QFETCH(QStringList, lines);
     QCOMPARE(splitLines(text), lines);
+}
+
+// The readers' line scan (four characters at a time) cuts the same lines as the plain
+// split, wherever the breaks and other control characters fall.
+void TestCoreDecode::lineScanMatchesSplit() {
+    const QString pool = QStringLiteral("a\u3042\r\n\t\x0B\x0D\x0E\x1A \u0000");
+    QRandomGenerator rng(12);
+    for (int round = 0; round < 3000; ++round) {
+        QString text;
+        const int n = int(rng.bounded(40));
+        for (int i = 0; i < n; ++i) text += pool.at(int(rng.bounded(int(pool.size()))));
+        QStringList scanned;
+        eachLine(text, [&](QStringView line, int no) {
+            if (no != scanned.size() + 1) return false;
+            scanned << line.toString();
+            return true;
+        });
+        QCOMPARE(scanned, splitLines(text));
+    }
+}
+
+namespace {
+
+bool isUtf8(const QByteArray& b) {
+    QStringDecoder d(QStringDecoder::Utf8);
+    const QString text = d.decode(b);  // decoding happens when the result is taken
+    return !d.hasError();
+}
+
+}  // namespace
+
+// Every Shift-JIS record kept in the tests reads the same through the table as through
+// the library, and none that the library reads cleanly needs the library.
+void TestCoreDecode::shiftJisTableRecords() {
+    int checked = 0;
+    for (const char* sub : {"csa", "kif"}) {
+        QDirIterator it(QStringLiteral(RAZO_TESTDATA "/") + QLatin1String(sub), QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QByteArray bytes = f.readAll();
+            if (isUtf8(bytes)) continue;
+            const std::optional<QString> table = shiftJisByTable(bytes);
+            const QString library = shiftJisByLibrary(bytes);
+            // Old EUC-JP records are no clean Shift-JIS: those alone may need the library.
+            if (library.contains(QChar::ReplacementCharacter)) {
+                if (table) QCOMPARE(*table, library);
+                continue;
+            }
+            QVERIFY2(table.has_value(), qPrintable(f.fileName()));
+            QCOMPARE(*table, library);
+            ++checked;
+        }
+    }
+    QVERIFY(checked >= 5);
+}
+
+// Random text of printable runs, control bytes (some of which the library's code page
+// maps to other controls), half-width katakana, every kind of pair and damage: when the
+// table answers it answers as the library does, and it always answers for clean text.
+void TestCoreDecode::shiftJisTableMixes() {
+    QRandomGenerator rng(7);
+    const QByteArray controls("\r\n\t\x1C\x7F\x1A\x00", 7);
+    for (int round = 0; round < 4000; ++round) {
+        QByteArray bytes;
+        bool damage = false;
+        const int parts = int(rng.bounded(12));
+        for (int k = 0; k < parts; ++k) {
+            switch (rng.bounded(6)) {
+            case 0:
+                for (int i = int(rng.bounded(20)); i > 0; --i) bytes += char(0x20 + rng.bounded(0x5F));
+                break;
+            case 1: {
+                const char c = controls.at(int(rng.bounded(int(controls.size()))));
+                // NUL, 0x1A and 0x7F (which the library reads as U+001A) are left to the library.
+                damage = damage || c == 0x1A || c == 0 || c == 0x7F;
+                bytes += c;
+                break;
+            }
+            case 2: bytes += char(0xA1 + rng.bounded(0x3F)); break;
+            case 3: {
+                // A character of a record, as two bytes.
+                static const QString chars = QStringLiteral("あン歩金銀飛角王玉同成打１二ー～①竜龍");
+                bytes += sjis(chars.at(int(rng.bounded(int(chars.size())))));
+                break;
+            }
+            case 4: {
+                const int lead = int(rng.bounded(0x80, 0x100));
+                bytes += char(lead);
+                bytes += char(rng.bounded(0x100));
+                damage = true;  // perhaps: an unmapped pair, a lone lead byte or a byte of no use
+                break;
+            }
+            default: bytes += char(0x81), damage = true; break;  // a lead byte, perhaps cut off
+            }
+        }
+        const std::optional<QString> table = shiftJisByTable(bytes);
+        const QString library = shiftJisByLibrary(bytes);
+        if (table) QCOMPARE(*table, library);
+        else QVERIFY2(damage, bytes.toHex().constData());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCoreDecode)
