@@ -104,29 +104,42 @@ MoveParse moveFromString(const Position& pos, const QString& s) {
     return boardMove(pos, makeSquare(d[0], d[1]), to, t);
 }
 
-MoveParse boardMove(const Position& pos, int from, int to, PieceType t) {
+MoveError checkBoardMove(const Position& pos, int from, int to, PieceType t, Move& m) {
     const Color us = pos.sideToMove();
     const Piece there = pos.at(to);
-    Move m;
+    const Piece p = pos.at(from);
+    if (p == kEmpty) return MoveError::NoPiece;
+    if (colorOf(p) != us) return MoveError::NotOwnPiece;
+    const PieceType pt = typeOf(p);
+    if (t != pt && !(canPromote(pt) && t == promoted(pt))) return MoveError::PieceMismatch;
+    if (from == to) return MoveError::CannotMoveSo;
+    if (there != kEmpty && colorOf(there) == us) return MoveError::OwnPieceThere;
+    if (!reaches(pos, from, to)) return MoveError::CannotMoveSo;
+    if (t != pt && !inZone(us, from) && !inZone(us, to)) return MoveError::CannotPromote;
+    m = Move();
     m.to = uint8_t(to);
     m.captured = there;
-    const Piece p = pos.at(from);
-    if (p == kEmpty) return failed(MoveError::NoPiece, QStringLiteral("移動元に駒がありません。"));
-    if (colorOf(p) != us) return failed(MoveError::NotOwnPiece, QStringLiteral("相手の駒は動かせません。"));
-    const PieceType pt = typeOf(p);
-    if (t != pt && !(canPromote(pt) && t == promoted(pt)))
-        return failed(MoveError::PieceMismatch, QStringLiteral("駒の種類が合いません。"));
-    if (from == to) return failed(MoveError::CannotMoveSo, QStringLiteral("その駒はそこへ動けません。"));
-    if (there != kEmpty && colorOf(there) == us)
-        return failed(MoveError::OwnPieceThere, QStringLiteral("自分の駒がある升には動けません。"));
-    if (!reaches(pos, from, to))
-        return failed(MoveError::CannotMoveSo, QStringLiteral("その駒はそこへ動けません。"));
     m.from = uint8_t(from);
     m.piece = p;
     m.promote = t != pt;
-    if (m.promote && !inZone(us, from) && !inZone(us, to))
+    return MoveError::None;
+}
+
+MoveParse boardMove(const Position& pos, int from, int to, PieceType t) {
+    Move m;
+    switch (checkBoardMove(pos, from, to, t, m)) {
+    case MoveError::None: return {m, MoveError::None, QString()};
+    case MoveError::NoPiece: return failed(MoveError::NoPiece, QStringLiteral("移動元に駒がありません。"));
+    case MoveError::NotOwnPiece:
+        return failed(MoveError::NotOwnPiece, QStringLiteral("相手の駒は動かせません。"));
+    case MoveError::PieceMismatch:
+        return failed(MoveError::PieceMismatch, QStringLiteral("駒の種類が合いません。"));
+    case MoveError::OwnPieceThere:
+        return failed(MoveError::OwnPieceThere, QStringLiteral("自分の駒がある升には動けません。"));
+    case MoveError::CannotPromote:
         return failed(MoveError::CannotPromote, QStringLiteral("成れない位置です。"));
-    return {m, MoveError::None, QString()};
+    default: return failed(MoveError::CannotMoveSo, QStringLiteral("その駒はそこへ動けません。"));
+    }
 }
 
 QString moveToString(const Move& m) {

@@ -52,6 +52,9 @@ MoveParse moveFromString(const Position& pos, const QString& s);
 // type t (the piece's own type, or its promoted type), checked as moveFromString
 // checks it; the KI2 reader tries many candidates this way without writing strings.
 MoveParse boardMove(const Position& pos, int from, int to, PieceType t);
+// The same check without the text, for callers that try many candidates: the move in m
+// when it returns MoveError::None.
+MoveError checkBoardMove(const Position& pos, int from, int to, PieceType t, Move& m);
 // The Move as its 7-character string (the piece code is the one after the move).
 QString moveToString(const Move& m);
 

@@ -27,7 +27,9 @@ bool keepsKingSafe(const Position& pos, const Move& m) {
 
 std::optional<Move> tryMove(const Position& pos, int from, int to, PieceType after) {
     if (after < Pawn || after > Dragon) return std::nullopt;
-    return boardMove(pos, from, to, after).move;
+    Move m;
+    if (checkBoardMove(pos, from, to, after, m) != MoveError::None) return std::nullopt;
+    return m;
 }
 
 // A drop of type on to, when the rules allow it without looking further: a piece in
@@ -88,17 +90,18 @@ std::optional<Move> quickKi2Move(const Position& pos, QStringView token, int pre
 
     const Color us = pos.sideToMove();
     const Piece piece = makePiece(us, type);
-    std::optional<Move> found;
+    Move m;
+    bool found = false;
     for (int sq = 0; sq < kSquares; ++sq) {
         if (pos.at(sq) != piece || sq == to) continue;
-        const auto m = tryMove(pos, sq, to, type);
-        if (!m) continue;
+        Move c;
+        if (checkBoardMove(pos, sq, to, type, c) != MoveError::None) continue;
         if (found) return std::nullopt;  // two pieces could go: the words decide
-        found = m;
+        found = true;
+        m = c;
     }
     // No piece can go there: a plain token then means a drop, as when 打 is written.
     if (!found) return promotion == Unsaid ? tryDrop(pos, to, type) : std::nullopt;
-    Move m = *found;
     if (promotion == Promote) {
         const auto p = tryMove(pos, m.from, to, promoted(type));
         if (!p) return std::nullopt;

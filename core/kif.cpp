@@ -51,9 +51,12 @@ KifMove parseBody(QStringView b) {
     QLatin1StringView code = pieceCodeAt(b, i, &len);
     if (len == 0) return m;
     i += len;
-    if (b.sliced(i).startsWith(u"不成") || b.sliced(i).startsWith(u"生")) {
-        i += b[i] == u'生' ? 1 : 2;
-    } else if (i < b.size() && b[i] == u'成') {
+    const QChar next = i < b.size() ? b[i] : QChar();
+    if (next == u'生') {
+        ++i;
+    } else if (next == u'不' && i + 1 < b.size() && b[i + 1] == u'成') {
+        i += 2;
+    } else if (next == u'成') {
         code = promotedCode(code);
         if (code.isEmpty()) return m;
         ++i;

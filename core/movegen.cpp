@@ -142,7 +142,11 @@ bool hasLegalMove(const Position& pos) {
 
 }  // namespace
 
-void generateLegal(const Position& pos, MoveList& out) {
+void generateLegal(const Position& pos, MoveList& out) { generateLegalTo(pos, -1, out); }
+
+// One generator for both: with a destination, other moves are dropped before the
+// legality filter, which is where the time goes.
+void generateLegalTo(const Position& pos, int to, MoveList& out) {
     const Color us = pos.sideToMove();
     const Color them = opponent(us);
     const int king = pos.kingSquare(us).value_or(-1);
@@ -156,6 +160,7 @@ void generateLegal(const Position& pos, MoveList& out) {
     MoveList pseudo;
     boardMoves(pos, pseudo);
     for (const Move& m : pseudo) {
+        if (to >= 0 && m.to != to) continue;
         bool ok;
         if (king < 0) ok = true;
         else if (m.from == king) {
@@ -187,6 +192,8 @@ void generateLegal(const Position& pos, MoveList& out) {
     } else {
         allowed.fill(true);
     }
+    if (to >= 0)
+        for (int sq = 0; sq < kSquares; ++sq) allowed[size_t(sq)] = allowed[size_t(sq)] && sq == to;
     const unsigned ownPawnFiles = pawnFiles(pos, us);
     const int theirKing = pos.kingSquare(them).value_or(-1);
     // The square where a pawn of ours would attack their king.

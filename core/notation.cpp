@@ -201,7 +201,7 @@ QString sideMarkOf(Color c) { return c == Black ? QStringLiteral("▲") : QStrin
 
 QString kifText(const Position& before, const Move& m, int prevTo, SameStyle same) {
     MoveList legal;
-    generateLegal(before, legal);
+    generateLegalTo(before, m.to, legal);
     QString text;
     const bool isSame = prevTo == squareNumber(m.to);
     const QString square = squareText(fileOf(m.to), rankOf(m.to));
@@ -215,8 +215,9 @@ QString kifText(const Position& before, const Move& m, int prevTo, SameStyle sam
 Ki2Parse parseKi2Move(const Position& pos, const QString& token, int prevTo) {
     Token tok;
     if (QString e = readToken(pos, token, prevTo, tok); !e.isEmpty()) return {std::nullopt, e};
+    // Only moves to the token's square matter, here and to the relative words.
     MoveList legal;
-    generateLegal(pos, legal);
+    generateLegalTo(pos, tok.to, legal);
     const Piece piece = makePiece(pos.sideToMove(), tok.type);
     std::vector<Move> board, drops, forcedPromotions;
     for (const Move& m : legal) {

@@ -137,6 +137,9 @@ private:
 // drops (not on a rank the piece could never leave, no second unpromoted pawn on a
 // file, no pawn drop that mates), and no move leaving one's own king attacked.
 void generateLegal(const Position& pos, MoveList& out);
+// The legal moves that end on square `to` (all of them when `to` is negative), in the
+// order generateLegal gives them.
+void generateLegalTo(const Position& pos, int to, MoveList& out);
 bool isLegal(const Position& pos, const Move& m);
 // Whether the piece on `from` moves to `to` by its own way of moving with nothing in
 // between, whatever stands on `to` (false for an empty `from` or squares off the board).

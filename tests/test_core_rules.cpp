@@ -206,6 +206,7 @@ private slots:
     void perftAgainstReference_data();
     void perftAgainstReference();
     void randomWalksAgainstReference();
+    void movesToOneSquare();
     void dropAndPromotionRules_data();
     void dropAndPromotionRules();
     void makeUnmakeRestores();
@@ -299,6 +300,33 @@ void RulesTest::randomWalksAgainstReference() {
         }
     }
     QVERIFY(nodes > 1000);
+}
+
+// The moves to one square are the full list's moves to it, in the same order, on every
+// square of positions from the same walks (checks, pins, drops, pawn-drop mates).
+void RulesTest::movesToOneSquare() {
+    QRandomGenerator rng(77);
+    int compared = 0;
+    for (const QString& sfen : walkStarts()) {
+        Position pos = fromSfen(sfen);
+        for (int ply = 0; ply < 40; ++ply) {
+            MoveList all;
+            generateLegal(pos, all);
+            for (int sq = 0; sq < kSquares; ++sq) {
+                QStringList expected, got;
+                for (const Move& m : all)
+                    if (m.to == sq) expected << moveToString(m);
+                MoveList to;
+                generateLegalTo(pos, sq, to);
+                for (const Move& m : to) got << moveToString(m);
+                QCOMPARE(got, expected);
+                compared += int(got.size());
+            }
+            if (all.size == 0) break;
+            pos.doMove(all[rng.bounded(all.size)]);
+        }
+    }
+    QVERIFY(compared > 1000);
 }
 
 // One move each, legal or not, in small positions that show one rule.
