@@ -39,8 +39,12 @@ void FolderList::fill() {
         const QString rest = path_.mid(cleanRoot.size());
         parts = rest.split(u'/', Qt::SkipEmptyParts);
     }
-    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
-    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    if (open_.isNull()) {
+        open_ = style()->standardIcon(QStyle::SP_DirOpenIcon);
+        closed_ = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    }
+    const QIcon& open = open_;
+    const QIcon& closed = closed_;
     const auto indent = [](int depth) { return QString(depth * 2, u' '); };
 
     clear();

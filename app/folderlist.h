@@ -1,5 +1,6 @@
 #pragma once
 // The folder list of the title panel (Dir1).
+#include <QIcon>
 #include <QListWidget>
 #include <QString>
 #include <QStringList>
@@ -25,6 +26,7 @@ signals:
 private:
     void fill();
     QString path_;
+    QIcon open_, closed_;  // looked up in the icon theme once, not on every fill
 };
 
 }  // namespace razo

@@ -73,7 +73,12 @@ Form1::Form1(const QString& iniPath, QWidget* parent)
     // The control fonts keep their documented names; these stand in for them.
     QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
     QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
-    setWindowIcon(QIcon(QStringLiteral(":/assets/icon.png")));
+    // The window manager's sizes only: a 256-pixel icon costs the start a decode and a
+    // large window property, and the desktop entry's icon serves the big views.
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64})
+        icon.addFile(QStringLiteral(":/assets/icon-%1.png").arg(size), QSize(size, size));
+    setWindowIcon(icon);
     buildControls();
     wireUi();
     wireHandlers();
@@ -219,6 +224,7 @@ bool Form1::launch(const razo::StartInput& in, bool retry) {
     trainer.mode = retry || Option6->isChecked() ? razo::Mode::Quiz : razo::Mode::Replay;
     trainer.standardNotation = Check2->isChecked();
     trainer.guidanceHidden = Label2->isHidden();
+    preparePicture();
     razo::Names names;
     const razo::StartResult r = razo::startTraining(st, trainer, pic, ui, in, names);
     if (r == razo::StartResult::LoadFailed || r == razo::StartResult::Refused ||

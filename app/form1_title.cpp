@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QTimer>
 #include <cmath>
 
 #include "app/boardview.h"
@@ -84,12 +85,21 @@ void Form1::loadStep() {
     Dir1->setPath(here);
     applySettings();
 
-    pic = razo::makePicture();
     st.waitx = st.waity = 50;
-    for (const QString& e : razo::BanInit(st, pic)) msgBox(e);
+    // The board lies under the title panel until a game starts, so its artwork is
+    // made just after the window is on screen instead of holding the window back.
+    QTimer::singleShot(0, this, [this] { preparePicture(); });
     Frame1->setGeometry(0, 0, 533, 523);
     showTitlePanel(true);
     loading_ = false;
+}
+
+// Makes the board picture once: the artwork, then the starting board on it.
+void Form1::preparePicture() {
+    if (pictureReady_) return;
+    pictureReady_ = true;
+    pic = razo::makePicture();
+    for (const QString& e : razo::BanInit(st, pic)) msgBox(e);
 }
 
 // Applies rizud.ini. Every value is tried on its own: a folder that is gone or a

@@ -7,6 +7,7 @@
 
 #include "core/komamove.h"
 #include "core/record.h"
+#include "display/banpicture.h"
 #include "test_app_window_support.h"
 
 using namespace winscene;
@@ -176,6 +177,30 @@ private slots:
         QVERIFY(!w.m_gototitle->isEnabled());
         QVERIFY(w.st.list1[0].isEmpty());
         QCOMPARE(w.List1[0]->count(), 0);
+    }
+
+    // The board picture is made once the window is up; a start that comes before that
+    // (a record named on the command line, a quick click) makes it first, and either
+    // way the board shows exactly what a fresh picture of the position shows.
+    void boardPictureMadeOnce_data() {
+        QTest::addColumn<bool>("startAtOnce");
+        QTest::newRow("start before the window settles") << true;
+        QTest::newRow("start after the window settled") << false;
+    }
+    void boardPictureMadeOnce() {
+        QFETCH(bool, startAtOnce);
+        Form1& w = open();
+        if (!startAtOnce) {
+            QCoreApplication::processEvents();
+            QVERIFY(!w.pic.image.isNull());
+        }
+        start("game.csa", false, true, "0");
+        QVERIFY(w.Frame1->isHidden());
+        razo::Picture fresh = razo::makePicture();
+        QVERIFY(razo::BanReload(w.st, fresh).isEmpty());
+        QCOMPARE(w.pic.image, fresh.image);
+        QCoreApplication::processEvents();  // the deferred call finds the picture made
+        QCOMPARE(w.pic.image, fresh.image);
     }
 
     // Pointer pixels on Picture1 map to squares one pixel in, past the border.
