@@ -18,7 +18,6 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
-#include <QTimer>
 #include <cmath>
 
 #include "app/boardview.h"
@@ -86,9 +85,8 @@ void Form1::loadStep() {
     applySettings();
 
     st.waitx = st.waity = 50;
-    // The board lies under the title panel until a game starts, so its artwork is
-    // made just after the window is on screen instead of holding the window back.
-    QTimer::singleShot(0, this, [this] { preparePicture(); });
+    // The board lies under the title panel until a game starts: its artwork is made
+    // by the first start (preparePicture), not while the window comes up.
     Frame1->setGeometry(0, 0, 533, 523);
     showTitlePanel(true);
     loading_ = false;

@@ -179,28 +179,23 @@ private slots:
         QCOMPARE(w.List1[0]->count(), 0);
     }
 
-    // The board picture is made once the window is up; a start that comes before that
-    // (a record named on the command line, a quick click) makes it first, and either
-    // way the board shows exactly what a fresh picture of the position shows.
-    void boardPictureMadeOnce_data() {
-        QTest::addColumn<bool>("startAtOnce");
-        QTest::newRow("start before the window settles") << true;
-        QTest::newRow("start after the window settled") << false;
-    }
-    void boardPictureMadeOnce() {
-        QFETCH(bool, startAtOnce);
+    // The board picture is made by the first start, not while the window comes up; the
+    // first game and every later one (after the title panel, the other orientation)
+    // show exactly what a fresh picture of the position shows.
+    void boardPictureMadeByTheFirstStart() {
         Form1& w = open();
-        if (!startAtOnce) {
-            QCoreApplication::processEvents();
-            QVERIFY(!w.pic.image.isNull());
-        }
+        QCoreApplication::processEvents();
+        const auto same = [&] {
+            razo::Picture fresh = razo::makePicture();
+            return razo::BanReload(w.st, fresh).isEmpty() && w.pic.image == fresh.image;
+        };
         start("game.csa", false, true, "0");
         QVERIFY(w.Frame1->isHidden());
-        razo::Picture fresh = razo::makePicture();
-        QVERIFY(razo::BanReload(w.st, fresh).isEmpty());
-        QCOMPARE(w.pic.image, fresh.image);
-        QCoreApplication::processEvents();  // the deferred call finds the picture made
-        QCOMPARE(w.pic.image, fresh.image);
+        QVERIFY(same());
+        w.m_gototitle->trigger();
+        start("drop.csa", false, false, "0");
+        QVERIFY(w.Frame1->isHidden());
+        QVERIFY(same());
     }
 
     // Pointer pixels on Picture1 map to squares one pixel in, past the border.
