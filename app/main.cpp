@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QByteArrayView>
 #include <QFont>
 #include <cstdio>
 
@@ -8,6 +9,20 @@
 #include "app/translations.h"
 
 int main(int argc, char** argv) {
+    // --help and --version answer on a bare terminal too: they are looked for before
+    // QApplication, which needs a display (Qt's own options never take these names).
+    for (int i = 1; i < argc; ++i) {
+        const QByteArrayView a(argv[i]);
+        if (a == "--") break;  // what follows is a file name
+        if (a == "--help" || a == "-h") {
+            std::fputs(qPrintable(razo::usageText()), stdout);
+            return 0;
+        }
+        if (a == "--version" || a == "-v") {
+            std::fputs("razo " RAZO_VERSION "\n", stdout);
+            return 0;
+        }
+    }
     QApplication app(argc, argv);
     // The configuration and data folders (~/.config/razo, ~/.local/share/razo) are named
     // after the program, not after whatever its file was renamed to.

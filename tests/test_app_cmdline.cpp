@@ -153,23 +153,36 @@ private slots:
     // with status 2 before any window; --help prints the usage and ends with 0.
     void programExitStatus_data() {
         QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("noDisplay");  // a bare terminal: no window system at all
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("out");
         QTest::addColumn<QString>("err");
-        QTest::newRow("unknown") << QStringList{"--nope"} << 2 << ""
+        QTest::newRow("unknown") << QStringList{"--nope"} << false << 2 << ""
                                  << "razo: 不明なオプションです: --nope";
-        QTest::newRow("bad side") << QStringList{"--side=up", "x.csa"} << 2 << ""
+        QTest::newRow("bad side") << QStringList{"--side=up", "x.csa"} << false << 2 << ""
                                   << "使い方: razo";
-        QTest::newRow("help") << QStringList{"--help"} << 0 << "使い方: razo"
+        QTest::newRow("help") << QStringList{"--help"} << false << 0 << "使い方: razo"
                               << "";
-        QTest::newRow("version") << QStringList{"--version"} << 0 << "razo " RAZO_VERSION << "";
+        QTest::newRow("version") << QStringList{"--version"} << false << 0 << "razo " RAZO_VERSION << "";
+        QTest::newRow("help, no display") << QStringList{"-h"} << true << 0 << "使い方: razo"
+                                          << "";
+        QTest::newRow("version after a file, no display")
+            << QStringList{"x.csa", "--version"} << true << 0 << "razo " RAZO_VERSION << "";
     }
     void programExitStatus() {
         QFETCH(QStringList, args);
+        QFETCH(bool, noDisplay);
         QFETCH(int, status);
         QFETCH(QString, out);
         QFETCH(QString, err);
         QProcess p;
+        if (noDisplay) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            env.remove(QStringLiteral("DISPLAY"));
+            env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+            p.setProcessEnvironment(env);
+        }
         p.start(QStringLiteral(RAZO_BINARY_DIR "/razo"), args);
         QVERIFY(p.waitForFinished(20000));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
