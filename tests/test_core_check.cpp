@@ -65,13 +65,19 @@ void TestCoreCheck::runs_data() {
     QTest::newRow("one good record") << QStringList{s} << 0 << okLine;
     QTest::newRow("after --, a dash is a file") << QStringList{"--", s} << 0 << okLine;
     QTest::newRow("bad drop") << QStringList{s, b} << 1
-        << okLine + b + QStringLiteral("\tNG\t棋譜に未対応の箇所があるか、間違っています。2手目、-、5 5 KA  後手駒台処理△角\n");
+        << okLine + b + QStringLiteral("\tNG\t2手目 △５五角: 指せない手です。持ち駒にありません。\n");
     QTest::newRow("loader message") << QStringList{m, s} << 1
         << m + QStringLiteral("\tNG\tマルチステートメントには対応していません。\n") + okLine;
+    const QString f = fixture("core_nifu.csa");
+    const QString j = fixture("core_blocked.csa");
+    QTest::newRow("a foul is a notice on its line") << QStringList{f} << 0
+        << f + QStringLiteral("\tOK\t2\t1手目: 二歩です。\n");
+    QTest::newRow("a move the pieces cannot make") << QStringList{j, s} << 1
+        << j + QStringLiteral("\tNG\t3手目 ▲２二馬: 指せない手です。その駒はそこへ動けません。\n") + okLine;
     QTest::newRow("missing file") << QStringList{x} << 1 << x + QStringLiteral("\tNG\tファイルエラーです。\n");
     QTest::newRow("position") << QStringList{"--position", s} << 0 << okLine + position;
     QTest::newRow("position, option last, NG has none") << QStringList{b, s, "--position"} << 1
-        << b + QStringLiteral("\tNG\t棋譜に未対応の箇所があるか、間違っています。2手目、-、5 5 KA  後手駒台処理△角\n")
+        << b + QStringLiteral("\tNG\t2手目 △５五角: 指せない手です。持ち駒にありません。\n")
                + okLine + position;
     // clang-format on
 }
@@ -116,7 +122,8 @@ void TestCoreCheck::wholeCorpus_data() {
     // clang-format on
 }
 
-// One line per file in argument order; NG exactly for the records known to be bad.
+// One line per file in argument order; NG exactly for the records known to be bad:
+// those the trainer cannot replay and those with a move the rules do not allow.
 void TestCoreCheck::wholeCorpus() {
     QFETCH(QString, folder);
     if (!QFileInfo(folder).isDir())
@@ -143,8 +150,9 @@ void TestCoreCheck::wholeCorpus() {
         if (fields[1] == u"NG") bad.append(root.relativeFilePath(files[i]));
     }
     QStringList known;
-    for (const QString& k : razo::test::expectedCorpusFailures().keys())
-        if (root.exists(k)) known.append(k);
+    for (const QString& k :
+         razo::test::expectedCorpusFailures().keys() + razo::test::expectedImpossibleCsa().keys())
+        if (root.exists(k) && !known.contains(k)) known.append(k);
     known.sort();
     QVERIFY(!known.isEmpty());
     bad.sort();

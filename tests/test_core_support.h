@@ -46,6 +46,28 @@ inline QHash<QString, QString> expectedCorpusFailures() {
     };
 }
 
+// CSA records of the collection whose moves break the way the pieces move, by path
+// below the corpus folder, with the start of the message the rules engine gives.
+inline const QHash<QString, QString>& expectedImpossibleCsa() {
+    static const QHash<QString, QString> known = {
+        // The move's piece code is damaged.
+        {QStringLiteral("jkf-ruby/error_fixtures__csa__piece01.csa"),
+         QStringLiteral("1手目 ▲７六: 指せない手です。駒の種類を読めません")},
+        {QStringLiteral("jkf-ruby/error_fixtures__csa__piece02.csa"),
+         QStringLiteral("1手目 ▲７六: 指せない手です。駒の種類を読めません")},
+        // A move with a square outside the board.
+        {QStringLiteral("jkf-ruby/error_fixtures__csa__xy.csa"),
+         QStringLiteral("1手目 ▲７六歩: 指せない手です。手の形式が違います。")},
+        // The bishop jumps the knight that has just come to ７七.
+        {QStringLiteral("shogiboardq/tests__fixtures__test_various_pieces.csa"),
+         QStringLiteral("11手目 ▲５五角: 指せない手です。その駒はそこへ動けません。")},
+        // The moves start from a position the record does not set up.
+        {QStringLiteral("sakura/data__sample.csa"),
+         QStringLiteral("1手目 ▲７六歩: 指せない手です。移動元に駒がありません。")},
+    };
+    return known;
+}
+
 // Records in an encoding the loader does not read (it reads UTF-8 and Shift-JIS).
 inline QHash<QString, QString> expectedUndecodable() {
     // The one EUC-JP record of the collection is read as EUC-JP now (see

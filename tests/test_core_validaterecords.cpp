@@ -7,6 +7,7 @@
 
 #include "core/record.h"
 #include "core/validate.h"
+#include "test_core_support.h"
 
 using namespace razo;
 
@@ -14,28 +15,6 @@ namespace {
 
 const QString kCurated = QStringLiteral(RAZO_TESTDATA "/csa");
 const QString kCollection = QStringLiteral(RAZO_CORPUS);
-
-// Records whose moves break the way the pieces move, by path below their folder, with
-// the start of the message the validator gives.
-const QHash<QString, QString>& expectedImpossible() {
-    static const QHash<QString, QString> known = {
-        // The move's piece code is damaged.
-        {QStringLiteral("jkf-ruby/error_fixtures__csa__piece01.csa"),
-         QStringLiteral("1手目 ▲７六: 指せない手です。駒の種類を読めません")},
-        {QStringLiteral("jkf-ruby/error_fixtures__csa__piece02.csa"),
-         QStringLiteral("1手目 ▲７六: 指せない手です。駒の種類を読めません")},
-        // A move with a square outside the board.
-        {QStringLiteral("jkf-ruby/error_fixtures__csa__xy.csa"),
-         QStringLiteral("1手目 ▲７六歩: 指せない手です。手の形式が違います。")},
-        // The bishop jumps the knight that has just come to ７七.
-        {QStringLiteral("shogiboardq/tests__fixtures__test_various_pieces.csa"),
-         QStringLiteral("11手目 ▲５五角: 指せない手です。その駒はそこへ動けません。")},
-        // The moves start from a position the record does not set up.
-        {QStringLiteral("sakura/data__sample.csa"),
-         QStringLiteral("1手目 ▲７六歩: 指せない手です。移動元に駒がありません。")},
-    };
-    return known;
-}
 
 QStringList recordsUnder(const QString& folder) {
     const QDir root(folder);
@@ -89,7 +68,7 @@ void TestCoreValidateRecords::records() {
     st.lasttesu = st.tesu - 1;
     const RecordCheck r = validateRecord(st);
     const QString why = r.positionError + (r.impossible ? r.impossible->message : QString());
-    const QString expected = expectedImpossible().value(file);
+    const QString expected = razo::test::expectedImpossibleCsa().value(file);
     if (expected.isEmpty()) {
         QVERIFY2(r.ok(), qPrintable(why));
         QCOMPARE(r.playedMoves, st.lasttesu);

@@ -2,7 +2,9 @@
 // Loads each record (CSA, KIF, KIFU, KI2 or KI2U, by its extension; anything else by
 // what its text looks like) as the trainer would and replays every move, printing one line
 // per file: FILE, OK and the number of moves (and the limit message when the record
-// was cut at the move limit), or FILE, NG and the first message. With --position the
+// was cut at the move limit), or FILE, NG and the first message (a move the rules do
+// not allow at all, with its ply and reason, or what stopped the replay); then one
+// field per rule notice, "N手目: text". With --position the
 // final position follows each OK line. Exit status 0 all OK, 1 any NG, 2 usage.
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -14,6 +16,7 @@
 #include "core/loadany.h"
 #include "core/position.h"
 #include "core/record.h"
+#include "core/validate.h"
 
 namespace {
 
@@ -34,14 +37,28 @@ bool check(const QString& path, bool position) {
         write(path + QStringLiteral("\tNG\t") + oneLine(load.message) + u'\n');
         return false;
     }
+    // Every move is checked on the rules engine before it is replayed: the first move
+    // that cannot be played at all makes the record NG with its ply and reason; fouls
+    // a real game can hold (二歩, a king left in check) are notices on the line.
+    razo::Game check = st;
+    check.lasttesu = check.tesu - 1;
+    const razo::RecordCheck rules = razo::validateRecord(check);
+    QString notices;
+    for (const razo::RuleNotice& n : rules.notices)
+        notices += u'\t' + QString::number(n.ply) + QStringLiteral("手目: ") + oneLine(n.text);
+    if (!rules.positionError.isEmpty() || rules.impossible) {
+        const QString why = rules.impossible ? rules.impossible->message : rules.positionError;
+        write(path + QStringLiteral("\tNG\t") + oneLine(why) + notices + u'\n');
+        return false;
+    }
     const razo::PlayOutcome played = razo::playToEnd(st);
     if (!played.complete()) {
-        write(path + QStringLiteral("\tNG\t") + oneLine(played.firstMessage) + u'\n');
+        write(path + QStringLiteral("\tNG\t") + oneLine(played.firstMessage) + notices + u'\n');
         return false;
     }
     QString line = path + QStringLiteral("\tOK\t") + QString::number(st.lasttesu);
     if (load.status == razo::LoadResult::Truncated) line += u'\t' + oneLine(load.message);
-    write(line + u'\n');
+    write(line + notices + u'\n');
     if (position) write(razo::positionText(st));
     return true;
 }
