@@ -372,9 +372,12 @@ StartResult startTraining(Game& st, Trainer& tr, Picture& pic, const Ui& ui, con
     if (r != StartResult::Started) return r;
     tr.userFirst = userMovesFirst(st);
 
-    // The quiz reads every move with the rules engine: a record is played up to the
-    // move before the first one that cannot be played at all.
-    if (tr.mode == Mode::Quiz) {
+    // Every move is read with the rules engine before the game starts, and a record is
+    // played up to the move before the first one that cannot be played at all. A CSA
+    // record in the replay mode keeps its own road: the trainer's message when that
+    // move comes up.
+    const bool quiz = tr.mode == Mode::Quiz;
+    if (quiz || st.extras.format != QLatin1String("CSA")) {
         const RecordCheck check = validateRecord(st);
         if (!check.positionError.isEmpty()) {
             ui.say(check.positionError);
@@ -382,9 +385,12 @@ StartResult startTraining(Game& st, Trainer& tr, Picture& pic, const Ui& ui, con
         }
         if (check.impossible) {
             const int upto = check.impossible->ply - 1;
-            ui.say(check.impossible->message + u'\n' +
-                   (upto > 0 ? QString::number(upto) + QStringLiteral("手目までを出題します。")
-                             : QStringLiteral("出題できる手がありません。")));
+            const QString rest =
+                upto > 0 ? QString::number(upto) + (quiz ? QStringLiteral("手目までを出題します。")
+                                                         : QStringLiteral("手目までを並べます。"))
+                         : (quiz ? QStringLiteral("出題できる手がありません。")
+                                 : QStringLiteral("並べられる手がありません。"));
+            ui.say(check.impossible->message + u'\n' + rest);
             st.lasttesu = upto;
         }
     }

@@ -496,6 +496,42 @@ private slots:
         QCOMPARE(fx.st.label2, QStringLiteral("2手目、△３四歩。\r\n3手目、▲の番です。"));
     }
 
+    // Before either mode starts, KIF and KI2 records are read by the rules engine: a move
+    // the pieces cannot make is said at once and the record is played up to the move
+    // before it. In the replay mode a CSA record keeps the trainer's own road (its
+    // message when that move comes up).
+    void impossibleMoveSaidBeforeTheStart_data() {
+        QTest::addColumn<bool>("quiz");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<int>("last");
+        const QString kif = QStringLiteral(
+            "手合割：平手\n手数----指手---------消費時間--\n"
+            "   1 ７六歩(77)\n   2 ３四歩(33)\n   3 ２一角成(88)\n");
+        const QString firstBad = QStringLiteral("手合割：平手\n   1 ５五歩(57)\n   2 ３四歩(33)\n");
+        const QString csa = QStringLiteral("PI\n+\n+7776FU\n-3334FU\n+8821UM\n");
+        const QString blocked = QStringLiteral("3手目 ▲２一馬: 指せない手です。その駒はそこへ動けません。\n");
+        const QString pawn = QStringLiteral("1手目 ▲５五歩: 指せない手です。その駒はそこへ動けません。\n");
+        QTest::newRow("replay, KIF") << false << "r.kif" << kif << blocked + "2手目までを並べます。" << 2;
+        QTest::newRow("quiz, KIF") << true << "r.kif" << kif << blocked + "2手目までを出題します。" << 2;
+        QTest::newRow("replay, KIF, the first move")
+            << false << "r.kif" << firstBad << pawn + "並べられる手がありません。" << 0;
+        QTest::newRow("replay, CSA") << false << "r.csa" << csa << QString() << 3;
+        QTest::newRow("quiz, CSA") << true << "r.csa" << csa << blocked + "2手目までを出題します。" << 2;
+    }
+    void impossibleMoveSaidBeforeTheStart() {
+        QFETCH(bool, quiz);
+        QFETCH(QString, name);
+        QFETCH(QString, record);
+        QFETCH(QString, said);
+        QFETCH(int, last);
+        Fixture fx(quiz ? Mode::Quiz : Mode::Replay);
+        fx.start(record, false, QString(), name);
+        QCOMPARE(fx.rec.messages.value(0), said);
+        QCOMPARE(fx.st.lasttesu, last);
+    }
+
     void impossibleMoveEndsTheQuizBeforeIt() {
         Fixture fx;
         // Ply 3 moves a pawn from an empty square.
