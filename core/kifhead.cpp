@@ -281,6 +281,16 @@ std::optional<LoadResult> KifHeader::diagramRow(QStringView line, int lineNo) {
         board_[9 - cell][rank] = sign + QString(code);
         i += len;
     }
+    // After the cells: the closing bar and the rank, which must be this row's. A row
+    // that names another rank (a row lost or doubled) would put every piece below it
+    // on the wrong rank without a word.
+    while (i < line.size() && isBlank(line[i])) ++i;
+    if (i == line.size()) return std::nullopt;
+    if (line[i] != u'|' && line[i] != u'｜') return loadFailure(unreadableLine(lineNo, line));
+    const QStringView label = trimBlanks(line.sliced(i + 1));
+    static constexpr char16_t kRanks[] = u"一二三四五六七八九";
+    if (!label.isEmpty() && (label.size() != 1 || label[0] != QChar(kRanks[rank - 1])))
+        return loadFailure(unreadableLine(lineNo, line));
     return std::nullopt;
 }
 

@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 1; i < st->tesu; ++i) check(st->moves[i].size() == 7);
     for (int i = st->tesu; i < razo::kMoveCells; ++i) check(st->moves[i].isEmpty());
     if (r.failed()) return 0;
-    check(st->tesu > 1 || st->komacount > 0);
+    // A game that loaded has a move or a diagram (which may hold no piece: the trainer
+    // then finds no move to ask for and says so).
     // Moves resolved against the legal moves are always possible.
     razo::Game replay = *st;
     replay.lasttesu = replay.tesu - 1;

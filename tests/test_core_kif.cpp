@@ -216,6 +216,17 @@ void TestCoreKif::diagram() {
     QCOMPARE(l.st.list1[0].first(), QStringLiteral("△飛"));
     QCOMPARE(l.st.list1[0].last(), QStringLiteral("△歩"));
     QCOMPARE(l.st.komacount, 6 + 3 + 33);
+
+    // The rank after each row may be left out, with or without its closing bar.
+    for (const QString& cut : {QStringLiteral("|"), QString()}) {
+        QStringList bare = lines;
+        for (QString& line : bare)
+            if (line.startsWith(u'|')) line = line.left(line.lastIndexOf(u'|')) + cut;
+        const Loaded b = load(bare, LoadOptions{false, true});
+        QCOMPARE(b.result.status, LoadResult::Ok);
+        for (int f = 1; f <= 9; ++f)
+            for (int r = 1; r <= 9; ++r) QCOMPARE(b.st.ban[f][r], l.st.ban[f][r]);
+    }
 }
 
 void TestCoreKif::diagramOverridesHandicap() {
@@ -344,6 +355,13 @@ void TestCoreKif::refusals_data() {
         << QStringList{"+---------------------------+", "| ・ ・ ・ ・v玉 ・ ・ ・ ・|一",
                        "| ・ ・ ・ ・ ・ ・ ・ ・ ・|二", "| ・ ・ ・ ・ 玉 ・ ・ ・ ・|三", "+---------------------------+"}
         << QStringLiteral("棋譜ファイルの5行目を読み取れません。\r\n+---------------------------+");
+    QTest::newRow("diagram row under the wrong rank (a row lost above it)")
+        << QStringList{"+---------------------------+", "| ・ ・ ・ ・v玉 ・ ・ ・ ・|一",
+                       "| ・ ・ ・ ・ 玉 ・ ・ ・ ・|三"}
+        << QStringLiteral("棋譜ファイルの3行目を読み取れません。\r\n| ・ ・ ・ ・ 玉 ・ ・ ・ ・|三");
+    QTest::newRow("diagram row with text after its rank")
+        << QStringList{"+---------------------------+", "| ・ ・ ・ ・v玉 ・ ・ ・ ・|一段"}
+        << QStringLiteral("棋譜ファイルの2行目を読み取れません。\r\n| ・ ・ ・ ・v玉 ・ ・ ・ ・|一段");
     QTest::newRow("bad hand")
         << QStringList{"先手の持駒：歩百"} << QStringLiteral("棋譜ファイルの1行目を読み取れません。\r\n先手の持駒：歩百");
     // clang-format on
