@@ -287,8 +287,14 @@ DecodedText decodeRecordText(const QByteArray& bytes) {
         return out;
     };
     const auto asShiftJis = [&] {
-        out.text = fromShiftJis(body);
         out.encoding = TextEncoding::ShiftJis;
+        // The table holds no U+FFFD: text it reads is clean without a second look.
+        if (auto fast = sjisByTable(body)) {
+            out.text = std::move(*fast);
+            out.damaged = false;
+            return out;
+        }
+        out.text = sjisLibrary(body);
         out.damaged = out.text.contains(QChar::ReplacementCharacter);
         return out;
     };
