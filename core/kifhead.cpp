@@ -194,6 +194,7 @@ void KifHeader::begin(const LoadOptions& opt) {
     st_.list1[0].clear();
     st_.list1[1].clear();
     st_.extras = RecordExtras();
+    st_.extras.header.reserve(16);  // a record's header is a dozen lines or so
     st_.extras.format = format_;
     st_.sente = QStringLiteral("先手");
     st_.gote = QStringLiteral("後手");
