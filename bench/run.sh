@@ -44,7 +44,10 @@ export RAZO_KIF_RECORDS="$kif_records"
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
+# Three repetitions, medians reported: on a shared machine one unlucky run of a row
+# would otherwise decide its ratio. A flag given on the command line comes later and wins.
 QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$out" "$build/razo-bench" --records="$records" \
+    --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
     --benchmark_out="$out/bench.json" --benchmark_out_format=json "${args[@]}"
 
 if [ "$startup_runs" != 0 ]; then
@@ -92,8 +95,16 @@ fi
 echo
 python3 - "$out/bench.json" "$out/peer.json" "$out/peer_kif.json" <<'PY'
 import json, os, sys
-rows = {b["name"]: b for b in json.load(open(sys.argv[1]))["benchmarks"]
-        if b.get("run_type", "iteration") == "iteration" and not b.get("error_occurred")}
+# The median of the repetitions where there are several, else the one run.
+rows = {}
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    if b.get("error_occurred"):
+        continue
+    if b.get("run_type") == "aggregate":
+        if b.get("aggregate_name") == "median":
+            rows[b["run_name"]] = b
+    elif b.get("run_name", b["name"]) not in rows:
+        rows[b.get("run_name", b["name"])] = b
 def ratio(label, top, floor, target):
     if top in rows and floor in rows:
         r = rows[top]["cpu_time"] / rows[floor]["cpu_time"]

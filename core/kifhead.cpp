@@ -189,8 +189,7 @@ std::optional<QList<int>> handicapSquares(QStringView name) {
 void KifHeader::begin(const LoadOptions& opt) {
     for (int f = 1; f <= 9; ++f)
         for (int r = 1; r <= 9; ++r) st_.ban[f][r].clear();
-    for (QString& m : st_.moves)
-        if (!m.isEmpty()) m.truncate(0);
+    clearMoves(st_);
     st_.list1[0].clear();
     st_.list1[1].clear();
     st_.extras = RecordExtras();

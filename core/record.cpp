@@ -88,8 +88,7 @@ struct Reader {
     void begin(const LoadOptions& opt) {
         for (int f = 1; f <= 9; ++f)
             for (int r = 1; r <= 9; ++r) st.ban[f][r].clear();
-        for (QString& m : st.moves)
-            if (!m.isEmpty()) m.truncate(0);
+        clearMoves(st);
         st.list1[0].clear();
         st.list1[1].clear();
         st.extras = RecordExtras();

@@ -51,4 +51,13 @@ struct Game {
 // Writes the 40 pieces of the standard starting position; touches nothing else.
 void banSetStart(Game& st);
 
+// Empties the moves the last record left, keeping their buffers for the next one.
+// Every reader writes moves from 1 on without a gap, so the filled cells are a prefix
+// and the first empty cell ends them; a game is read for every record, and most of
+// the 1528 cells are never used.
+inline void clearMoves(Game& st) {
+    st.moves[0].clear();
+    for (int i = 1; i < kMoveCells && !st.moves[size_t(i)].isEmpty(); ++i) st.moves[size_t(i)].truncate(0);
+}
+
 }  // namespace razo

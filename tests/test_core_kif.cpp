@@ -407,7 +407,8 @@ void TestCoreKif::optionsAndReload() {
     QCOMPARE(loadKifText(st, numbered({"２六歩(27)"}).join(u'\n'), QStringLiteral("b.kif"), {}).status,
              LoadResult::Ok);
     QCOMPARE(movesOf(st), QStringList{"+2726FU"});
-    QCOMPARE(st.moves[2], QString());
+    for (int i = 2; i < kMoveCells; ++i)
+        QVERIFY2(st.moves[size_t(i)].isEmpty(), qPrintable(QString::number(i)));
     QVERIFY(st.list1[0].isEmpty());
     QVERIFY(st.extras.variations.isEmpty());
     QVERIFY(st.extras.comments.isEmpty());
