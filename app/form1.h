@@ -201,7 +201,7 @@ private:
     bool pausing_ = false;                     // inside the pause: board and stand input is discarded
     QString startPath_;                        // set while startFile runs: the record 開始 starts instead
     QString listedFolder_;                     // the folder File1 lists
-    bool pictureReady_ = false;                // the board picture is made once, after show
+    bool pictureReady_ = false;                // the board picture is made once, by the first start
     bool loading_ = false;                     // inside loadStep: the lists are filled once
     std::shared_ptr<QTemporaryDir> pasteDir_;  // holds the record pasted last
 };

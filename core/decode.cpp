@@ -149,11 +149,6 @@ std::optional<QString> sjisByTable(QByteArrayView bytes) {
     return out;
 }
 
-QString fromShiftJis(QByteArrayView bytes) {
-    if (auto fast = sjisByTable(bytes)) return std::move(*fast);
-    return sjisLibrary(bytes);
-}
-
 QString fromUtf8(QByteArrayView bytes) { return QString::fromUtf8(bytes); }
 
 // Eight bytes at a time: any byte with its top bit set ends it.

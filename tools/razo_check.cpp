@@ -40,9 +40,8 @@ bool check(const QString& path, bool position) {
     // Every move is checked on the rules engine before it is replayed: the first move
     // that cannot be played at all makes the record NG with its ply and reason; fouls
     // a real game can hold (二歩, a king left in check) are notices on the line.
-    razo::Game check = st;
-    check.lasttesu = check.tesu - 1;
-    const razo::RecordCheck rules = razo::validateRecord(check);
+    st.lasttesu = st.tesu - 1;  // as the replay below sets it
+    const razo::RecordCheck rules = razo::validateRecord(st);
     QString notices;
     for (const razo::RuleNotice& n : rules.notices)
         notices += u'\t' + QString::number(n.ply) + QStringLiteral("手目: ") + oneLine(n.text);
