@@ -320,24 +320,6 @@ QString decodeRecord(const QByteArray& bytes) { return decodeRecordText(bytes).t
 QString shiftJisByLibrary(QByteArrayView bytes) { return sjisLibrary(bytes); }
 std::optional<QString> shiftJisByTable(QByteArrayView bytes) { return sjisByTable(bytes); }
 
-// NOTE: CR LF is the rule, but LF-only files are common and one file in our test
-// collection ends lines with a lone CR; all three separate lines. A terminator at the
-// very end does not start another (empty) line.
-QStringList splitLines(const QString& text) {
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c != u'\r' && c != u'\n') continue;
-        lines.append(text.mid(start, i - start));
-        if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n') ++i;
-        start = i + 1;
-    }
-    if (start < n) lines.append(text.mid(start));
-    return lines;
-}
-
 std::optional<QByteArray> readFileBytes(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return std::nullopt;

@@ -1,14 +1,11 @@
 #include "core/gamepos.h"
 
+#include "core/piecetable.h"
 #include "core/textrules.h"
 
 namespace razo {
 
 namespace {
-
-// CSA codes indexed by PieceType.
-const char* const kCodes[] = {"",   "FU", "KY", "KE", "GI", "KA", "HI", "KI",
-                              "OU", "TO", "NY", "NK", "NG", "UM", "RY"};
 
 // The hand kind of a stand item's kanji (the last character of "▲歩").
 PieceType standKind(const QString& item) {
@@ -25,18 +22,13 @@ int digitAt(const QString& s, int i) {
     return c >= u'0' && c <= u'9' ? c.unicode() - u'0' : -1;
 }
 
-bool inZone(Color c, int sq) { return c == Black ? rankOf(sq) <= 3 : rankOf(sq) >= 7; }
-
 }  // namespace
 
-QString csaCode(PieceType t) { return t >= Pawn && t <= Dragon ? QLatin1String(kCodes[t]) : QString(); }
+QString csaCode(PieceType t) { return csaCodeOf(t); }
 
 PieceType typeFromCsa(QStringView code) {
-    if (code.size() != 2) return NoType;
-    // Character by character: every move of every record is read here.
-    for (int t = Pawn; t <= Dragon; ++t)
-        if (code[0] == QLatin1Char(kCodes[t][0]) && code[1] == QLatin1Char(kCodes[t][1])) return PieceType(t);
-    return NoType;
+    const int row = pieceRow(code);
+    return row < 0 ? NoType : kPieceRows[size_t(row)].type;
 }
 
 GamePositionResult positionFromGame(const Game& st, std::optional<Color> side) {
@@ -144,7 +136,8 @@ MoveParse boardMove(const Position& pos, int from, int to, PieceType t) {
 
 QString moveToString(const Move& m) {
     const PieceType after = m.isDrop() ? m.drop : m.promote ? promoted(typeOf(m.piece)) : typeOf(m.piece);
-    const char* code = after >= Pawn && after <= Dragon ? kCodes[after] : "  ";
+    const int row = pieceRowOfType(after);
+    const char16_t* code = row >= 0 ? kPieceRows[size_t(row)].code : u"  ";
     // Written in place: a KI2 record makes one per move.
     QString s(7, Qt::Uninitialized);
     QChar* c = s.data();
@@ -153,8 +146,8 @@ QString moveToString(const Move& m) {
     c[2] = QChar(u'0' + (m.isDrop() ? 0 : rankOf(m.from)));
     c[3] = QChar(u'0' + fileOf(m.to));
     c[4] = QChar(u'0' + rankOf(m.to));
-    c[5] = QLatin1Char(code[0]);
-    c[6] = QLatin1Char(code[1]);
+    c[5] = QChar(code[0]);
+    c[6] = QChar(code[1]);
     return s;
 }
 

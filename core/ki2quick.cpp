@@ -8,13 +8,6 @@ namespace razo {
 
 namespace {
 
-// An unpromoted pawn or lance on the last rank, or knight on the last two, could
-// never move again.
-bool deadPiece(Color c, PieceType t, int to) {
-    const int rank = c == Black ? rankOf(to) : 10 - rankOf(to);
-    return ((t == Pawn || t == Lance) && rank == 1) || (t == Knight && rank <= 2);
-}
-
 // Pseudo-legal move m leaves the mover's king unattacked (a side without a king is
 // never in check). Board moves have no other rule to break.
 bool keepsKingSafe(const Position& pos, const Move& m) {
@@ -39,7 +32,7 @@ std::optional<Move> tryMove(const Position& pos, int from, int to, PieceType aft
 std::optional<Move> tryDrop(const Position& pos, int to, PieceType type) {
     const Color us = pos.sideToMove();
     if (type < Pawn || type > Gold || pos.hand(us, type) == 0 || pos.at(to) != kEmpty) return std::nullopt;
-    if (deadPiece(us, type, to)) return std::nullopt;
+    if (isDeadSquare(us, type, to)) return std::nullopt;
     if (type == Pawn) {
         for (int rank = 1; rank <= 9; ++rank)
             if (pos.at(makeSquare(fileOf(to), rank)) == makePiece(us, Pawn)) return std::nullopt;
@@ -106,7 +99,7 @@ std::optional<Move> quickKi2Move(const Position& pos, QStringView token, int pre
         const auto p = tryMove(pos, m.from, to, promoted(type));
         if (!p) return std::nullopt;
         m = *p;
-    } else if (deadPiece(us, type, to)) {
+    } else if (isDeadSquare(us, type, to)) {
         // NOTE: hand-typed records leave out 成 where promotion is forced, as the
         // full reader allows; 不成 there is no move at all.
         if (promotion == Keep) return std::nullopt;

@@ -5,18 +5,19 @@
 
 #include "core/decode.h"
 #include "core/kifhead.h"
+#include "core/piecetable.h"
 #include "core/textrules.h"
 
 namespace razo {
 
 namespace {
 
+// The code of the promoted form of a piece code ("FU" -> "TO"); empty for a piece
+// that does not promote.
 QLatin1StringView promotedCode(QLatin1StringView code) {
-    static const char* const pairs[][2] = {{"FU", "TO"}, {"KY", "NY"}, {"KE", "NK"},
-                                           {"GI", "NG"}, {"KA", "UM"}, {"HI", "RY"}};
-    for (const auto& p : pairs)
-        if (code == QLatin1StringView(p[0])) return QLatin1StringView(p[1]);
-    return {};
+    const int row = code.size() == 2 ? pieceRow(QChar(code[0]), QChar(code[1])) : -1;
+    if (row < 0 || !canPromote(kPieceRows[size_t(row)].type)) return {};
+    return latin1Code(pieceRowOfType(promoted(kPieceRows[size_t(row)].type)));
 }
 
 struct KifMove {

@@ -5,19 +5,18 @@
 #include "core/komamove.h"
 #include "core/notation.h"
 #include "core/pieces.h"
+#include "core/piecetable.h"
 #include "core/textrules.h"
 
 namespace razo {
 
 namespace {
 
-// Hand kinds in stand order, strongest first, as the stand lists keep them.
-const char* const kHandCodes[] = {"HI", "KA", "KI", "GI", "KE", "KY", "FU"};
-
+// Hand kinds in stand order, strongest first, as the stand lists keep them: the
+// table's rows 1 (飛) to 7 (歩). -1 for anything else.
 int handIndex(QLatin1StringView code) {
-    for (int k = 0; k < 7; ++k)
-        if (code == QLatin1StringView(kHandCodes[k])) return k;
-    return -1;
+    const int row = code.size() == 2 ? pieceRow(QChar(code[0]), QChar(code[1])) : -1;
+    return row >= 1 && row <= 7 ? row - 1 : -1;
 }
 
 // Splits "key：value" or "key:value" at the first colon of either width.
@@ -40,38 +39,8 @@ QString unreadableLine(int lineNo, QStringView line) {
 }
 
 QLatin1StringView pieceCodeAt(QStringView text, qsizetype at, int* len) {
-    *len = 0;
-    if (at < 0 || at >= text.size()) return {};
-    const QChar c = text[at];
-    if (c == u'成' && at + 1 < text.size()) {
-        *len = 2;
-        switch (text[at + 1].unicode()) {
-        case u'香': return QLatin1StringView("NY");
-        case u'桂': return QLatin1StringView("NK");
-        case u'銀': return QLatin1StringView("NG");
-        default: *len = 0; return {};
-        }
-    }
-    *len = 1;
-    switch (c.unicode()) {
-    case u'歩': return QLatin1StringView("FU");
-    case u'香': return QLatin1StringView("KY");
-    case u'桂': return QLatin1StringView("KE");
-    case u'銀': return QLatin1StringView("GI");
-    case u'金': return QLatin1StringView("KI");
-    case u'角': return QLatin1StringView("KA");
-    case u'飛': return QLatin1StringView("HI");
-    case u'玉':
-    case u'王': return QLatin1StringView("OU");
-    case u'と': return QLatin1StringView("TO");
-    case u'杏': return QLatin1StringView("NY");
-    case u'圭': return QLatin1StringView("NK");
-    case u'全': return QLatin1StringView("NG");
-    case u'馬': return QLatin1StringView("UM");
-    case u'龍':
-    case u'竜': return QLatin1StringView("RY");
-    default: *len = 0; return {};
-    }
+    const PieceType t = pieceNamedAt(text, at, len);
+    return t == NoType ? QLatin1StringView() : latin1Code(pieceRowOfType(t));
 }
 
 std::optional<int> readCount(QStringView text) {
@@ -187,21 +156,8 @@ std::optional<QList<int>> handicapSquares(QStringView name) {
 }
 
 void KifHeader::begin(const LoadOptions& opt) {
-    for (int f = 1; f <= 9; ++f)
-        for (int r = 1; r <= 9; ++r) st_.ban[f][r].clear();
-    clearMoves(st_);
-    st_.list1[0].clear();
-    st_.list1[1].clear();
-    st_.extras = RecordExtras();
+    resetForLoad(st_, opt, format_);
     st_.extras.header.reserve(16);  // a record's header is a dozen lines or so
-    st_.extras.format = format_;
-    st_.sente = QStringLiteral("先手");
-    st_.gote = QStringLiteral("後手");
-    st_.teban = QStringLiteral("+");
-    st_.komacount = 0;
-    st_.tesu = 1;
-    st_.userside = opt.secondPlayer ? 1 : 0;
-    st_.reverse = opt.reversed ? 1 : 0;
 }
 
 std::optional<QString> KifHeader::caption() const {
@@ -377,7 +333,7 @@ std::optional<LoadResult> KifHeader::start() {
         const QChar sign = side == 0 ? u'+' : u'-';
         for (int k = 0; k < 7; ++k)
             for (int i = 0; i < hand_[side][k]; ++i) {
-                st_.list1[n].append(code2kanji(sign + QLatin1StringView(kHandCodes[k])));
+                st_.list1[n].append(code2kanji(sign + latin1Code(k + 1)));
                 ++pieces;
             }
     }

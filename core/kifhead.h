@@ -9,6 +9,7 @@
 #include <cstring>
 #include <optional>
 
+#include "core/lines.h"
 #include "core/position.h"
 #include "core/record.h"
 #include "core/state.h"
@@ -62,30 +63,6 @@ void noteSummary(RecordExtras& extras, QStringView line);
 // Pieces the named handicap removes from the standard position, as squares of the
 // upper player (file*10+rank); empty optional for a name we do not know. 平手 is {}.
 std::optional<QList<int>> handicapSquares(QStringView name);
-
-// Calls f(line, lineNo) for every line (CR LF, LF or a lone CR; no empty line after
-// a final terminator) without copying; stops when f returns false.
-template <class F> void eachLine(QStringView text, F f) {
-    const qsizetype n = text.size();
-    const char16_t* p = text.utf16();
-    qsizetype start = 0;
-    int lineNo = 0;
-    while (start < n) {
-        qsizetype end = start;
-        // Four characters at a time while none is below U+000E (no CR, no LF, nor any
-        // other control character): a library search per line costs more than the short
-        // lines of a record take to scan.
-        for (; end + 4 <= n; end += 4) {
-            quint64 v;
-            std::memcpy(&v, p + end, sizeof v);
-            if ((v - 0x000E000E000E000Eull) & ~v & 0x8000800080008000ull) break;
-        }
-        while (end < n && p[end] != u'\r' && p[end] != u'\n') ++end;
-        if (!f(text.sliced(start, end - start), ++lineNo)) return;
-        start = end + 1;
-        if (end + 1 < n && p[end] == u'\r' && p[end + 1] == u'\n') ++start;
-    }
-}
 
 // The rules engine's view of the record read so far, made only when a move needs it
 // (every KI2 move, a KIF move written without its source square).

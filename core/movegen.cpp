@@ -10,21 +10,6 @@ using tables::kTables;
 
 namespace {
 
-bool inZone(Color c, int sq) { return c == Black ? rankOf(sq) <= 3 : rankOf(sq) >= 7; }
-
-// Ranks, counted from the mover's far side, a piece of type t could never leave.
-int deadRanks(PieceType t) {
-    if (t == Pawn || t == Lance) return 1;
-    if (t == Knight) return 2;
-    return 0;
-}
-
-bool isDeadSquare(Color c, PieceType t, int sq) {
-    const int n = deadRanks(t);
-    const int fromFar = c == Black ? rankOf(sq) : 10 - rankOf(sq);
-    return fromFar <= n;
-}
-
 // Adds a board move with the promotion choices it has.
 void addMove(MoveList& out, Color us, int from, int to, Piece piece, Piece captured) {
     const PieceType t = typeOf(piece);

@@ -6,18 +6,12 @@
 #include <QStringList>
 #include <vector>
 
+#include "core/piecetable.h"
 #include "core/textrules.h"
 
 namespace razo {
 
 namespace {
-
-const char16_t* const kNames[] = {u"",   u"歩", u"香",   u"桂",   u"銀",   u"角", u"飛", u"金",
-                                  u"玉", u"と", u"成香", u"成桂", u"成銀", u"馬", u"竜"};
-
-QString pieceName(PieceType t) { return QString::fromUtf16(kNames[t]); }
-
-bool inZone(Color c, int sq) { return c == Black ? rankOf(sq) <= 3 : rankOf(sq) >= 7; }
 
 // How far forward the move goes for its mover (positive: towards the far side).
 int forward(Color c, int from, int to) {
@@ -139,24 +133,9 @@ QString readToken(const Position& pos, QString text, int prevTo, Token& tok) {
         // razo's own style writes the square and then 同.
         if (i < n && text.at(i) == u'同') ++i;
     }
-    static const struct {
-        const char16_t* name;
-        PieceType type;
-    } names[] = {
-        {u"成銀", ProSilver}, {u"成桂", ProKnight}, {u"成香", ProLance}, {u"全", ProSilver},
-        {u"圭", ProKnight},   {u"杏", ProLance},    {u"と", ProPawn},    {u"馬", Horse},
-        {u"竜", Dragon},      {u"龍", Dragon},      {u"王", King},       {u"玉", King},
-        {u"飛", Rook},        {u"角", Bishop},      {u"金", Gold},       {u"銀", Silver},
-        {u"桂", Knight},      {u"香", Lance},       {u"歩", Pawn},
-    };
-    for (const auto& e : names) {
-        const QStringView name(e.name);
-        if (QStringView(text).mid(i).startsWith(name)) {
-            tok.type = e.type;
-            i += int(name.size());
-            break;
-        }
-    }
+    int len = 0;
+    tok.type = pieceNamedAt(text, i, &len);
+    i += len;
     if (tok.type == NoType) return QStringLiteral("駒の種類を読めません。");
     while (i < n) {
         const QChar c = text.at(i);
@@ -208,7 +187,7 @@ QString kifText(const Position& before, const Move& m, int prevTo, SameStyle sam
     if (isSame && same == SameStyle::SameOnly) text = QStringLiteral("同　");
     else if (isSame && same == SameStyle::SquareThenSame) text = square + u'同';
     else text = square;
-    text += pieceName(m.isDrop() ? m.drop : typeOf(m.piece));
+    text += notationName(m.isDrop() ? m.drop : typeOf(m.piece));
     return text + relativeWords(legal, m) + suffix(legal, m);
 }
 

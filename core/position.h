@@ -54,6 +54,16 @@ inline constexpr int rankOf(int sq) { return sq / 9 + 1; }
 // The square as its record number file*10+rank (７六 -> 76), as CSA moves write it.
 inline constexpr int squareNumber(int sq) { return fileOf(sq) * 10 + rankOf(sq); }
 
+// The three ranks on the far side of player c, where its pieces may promote.
+inline constexpr bool inZone(Color c, int sq) { return c == Black ? rankOf(sq) <= 3 : rankOf(sq) >= 7; }
+// A square a piece of type t of player c could never leave: an unpromoted pawn or lance
+// on the last rank, a knight on the last two. Such a piece must promote there and may
+// not be dropped there.
+inline constexpr bool isDeadSquare(Color c, PieceType t, int sq) {
+    const int fromFar = c == Black ? rankOf(sq) : 10 - rankOf(sq);
+    return ((t == Pawn || t == Lance) && fromFar <= 1) || (t == Knight && fromFar <= 2);
+}
+
 // One move. For a drop `from` is kDrop and `drop` the kind dropped. `piece` is the
 // moving piece before the move and `captured` what stood on `to` (for unmake).
 struct Move {

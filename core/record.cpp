@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/lines.h"
 #include "core/pieces.h"
 #include "core/textrules.h"
 
@@ -33,46 +34,6 @@ void assign(QString& dst, QStringView v) {
     std::copy(v.begin(), v.end(), dst.begin());
 }
 
-using Chars8 = quint16 __attribute__((vector_size(16)));
-
-// Index of the first CR or LF in text at or after i, or text.size(). Eight characters
-// at a time are tested for any control character at or below CR; only a block that
-// holds one is looked at character by character.
-qsizetype lineEnd(QStringView text, qsizetype i) {
-    const char16_t* p = text.utf16();
-    const qsizetype n = text.size();
-    while (true) {
-        for (; i + 8 <= n; i += 8) {
-            Chars8 v;
-            std::memcpy(&v, p + i, sizeof v);
-            const Chars8 low = v <= quint16(u'\r');
-            quint64 half[2];
-            std::memcpy(half, &low, sizeof half);
-            if (half[0] | half[1]) break;
-        }
-        const qsizetype stop = std::min(i + 8, n);
-        for (; i < stop; ++i)
-            if (p[i] == u'\r' || p[i] == u'\n') return i;
-        if (i >= n) return n;
-    }
-}
-
-// Calls f(line, lineNo) for every line of text, split as splitLines splits (CR LF,
-// LF or a lone CR; no empty line after a final terminator), without copying a line.
-// Stops early, returning what f returned, as soon as f returns a result.
-template <class F> std::optional<LoadResult> forEachLine(QStringView text, F f) {
-    const qsizetype n = text.size();
-    qsizetype start = 0;
-    int lineNo = 0;
-    while (start < n) {
-        const qsizetype end = lineEnd(text, start);
-        if (auto stop = f(text.sliced(start, end - start), ++lineNo)) return stop;
-        start = end + 1;
-        if (end + 1 < n && text[end] == u'\r' && text[end + 1] == u'\n') ++start;
-    }
-    return std::nullopt;
-}
-
 struct Reader {
     Game& st;
     std::optional<QString> caption;
@@ -82,25 +43,7 @@ struct Reader {
     // Stand list of a side: list `reverse` for the first player, the other for the second.
     int listOf(QChar sign) const { return sign == u'+' ? st.rev() : 1 - st.rev(); }
 
-    // Steps 1-3 of a load: empty the squares, moves and stands, reset what the record
-    // will fill, and fix the sides before any placement reads `reverse`. Emptied
-    // moves keep their buffers for the next record.
-    void begin(const LoadOptions& opt) {
-        for (int f = 1; f <= 9; ++f)
-            for (int r = 1; r <= 9; ++r) st.ban[f][r].clear();
-        clearMoves(st);
-        st.list1[0].clear();
-        st.list1[1].clear();
-        st.extras = RecordExtras();
-        st.extras.format = QStringLiteral("CSA");
-        st.sente = QStringLiteral("先手");
-        st.gote = QStringLiteral("後手");
-        st.teban = QStringLiteral("+");
-        st.komacount = 0;
-        st.tesu = 1;
-        st.userside = opt.secondPlayer ? 1 : 0;
-        st.reverse = opt.reversed ? 1 : 0;
-    }
+    void begin(const LoadOptions& opt) { resetForLoad(st, opt, QStringLiteral("CSA")); }
 
     // "P1-KY-KE-..." : rank digit, then nine three-character cells from file 9 down.
     bool positionRow(QStringView line) {
@@ -265,6 +208,23 @@ struct Reader {
 
 }  // namespace
 
+void resetForLoad(Game& st, const LoadOptions& opt, const QString& format) {
+    for (int f = 1; f <= 9; ++f)
+        for (int r = 1; r <= 9; ++r) st.ban[f][r].clear();
+    clearMoves(st);
+    st.list1[0].clear();
+    st.list1[1].clear();
+    st.extras = RecordExtras();
+    st.extras.format = format;
+    st.sente = QStringLiteral("先手");
+    st.gote = QStringLiteral("後手");
+    st.teban = QStringLiteral("+");
+    st.komacount = 0;
+    st.tesu = 1;
+    st.userside = opt.secondPlayer ? 1 : 0;
+    st.reverse = opt.reversed ? 1 : 0;
+}
+
 QString notARecordMessage(const QString& file) {
     return QStringLiteral("「") + file + QStringLiteral("」は棋譜として読めませんでした。") + kCrLf +
            QStringLiteral("局面も指し手も見つかりません。");
@@ -275,9 +235,11 @@ LoadResult loadRecordBytes(Game& st, const QByteArray& bytes, const QString& fil
     reader.begin(opt);
     const QString text = decodeRecord(bytes);
     LoadResult result;
-    if (auto stop =
-            forEachLine(text, [&](QStringView line, int lineNo) { return reader.classify(line, lineNo); }))
-        result = *stop;
+    eachLine(text, [&](QStringView line, int lineNo) {
+        auto stop = reader.classify(line, lineNo);
+        if (stop) result = *stop;
+        return !stop;
+    });
     result.caption = reader.caption;
     if (!result.failed() && !reader.sawPosition && st.tesu == 1)
         result = {LoadResult::Failed, notARecordMessage(file), reader.caption};

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "core/lines.h"
 #include "core/state.h"
 
 namespace razo {
@@ -15,6 +16,11 @@ struct LoadOptions {
     bool secondPlayer = false;  // the user holds △後手・上手
     bool reversed = false;      // 逆: the first player at the top
 };
+
+// Empties the squares, moves and stands and resets what a record fills (names, side
+// to move, counters, extras) before any reader writes into st; the sides are fixed
+// first because placements read `reverse`. Emptied moves keep their buffers.
+void resetForLoad(Game& st, const LoadOptions& opt, const QString& format);
 
 struct LoadResult {
     enum Status { Ok, Truncated, Failed };
@@ -27,8 +33,6 @@ struct LoadResult {
 // Record bytes to text: a first line "'CSA encoding=..." decides; else a UTF-8 BOM,
 // else valid non-ASCII UTF-8 means UTF-8; everything else is Shift-JIS (cp932).
 QString decodeRecord(const QByteArray& bytes);
-// Lines split on CR LF, LF or a lone CR.
-QStringList splitLines(const QString& text);
 
 // The refusal of a file in which no reader found a position or a single move.
 QString notARecordMessage(const QString& file);

@@ -11,11 +11,6 @@ namespace razo {
 
 namespace {
 
-bool deadSquare(Color c, PieceType t, int sq) {
-    const int fromFar = c == Black ? rankOf(sq) : 10 - rankOf(sq);
-    return ((t == Pawn || t == Lance) && fromFar <= 1) || (t == Knight && fromFar <= 2);
-}
-
 bool hasUnpromotedPawnOnFile(const Position& pos, Color c, int file) {
     for (int r = 1; r <= 9; ++r)
         if (pos.at(makeSquare(file, r)) == makePiece(c, Pawn)) return true;
@@ -30,7 +25,7 @@ QStringList fouls(Position& pos, const Move& m) {
     const PieceType t = m.isDrop() ? m.drop : typeOf(m.piece);
     if (m.isDrop() && t == Pawn && hasUnpromotedPawnOnFile(pos, us, fileOf(m.to)))
         out << QStringLiteral("二歩です。");
-    if (!m.promote && deadSquare(us, t, m.to)) out << QStringLiteral("行き所のない駒です。");
+    if (!m.promote && isDeadSquare(us, t, m.to)) out << QStringLiteral("行き所のない駒です。");
     if (m.captured != kEmpty && typeOf(m.captured) == King) out << QStringLiteral("玉を取る手です。");
     const bool wasInCheck = pos.inCheck();
     pos.doMove(m);

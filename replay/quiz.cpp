@@ -68,14 +68,6 @@ QString pieceName(PieceType t) {
     return i >= 0 && i < int(std::size(names)) ? QString::fromUtf16(names[i]) : QString();
 }
 
-bool inZone(Color c, int rank) { return c == Black ? rank <= 3 : rank >= 7; }
-
-// A pawn or lance on the last rank, or a knight on the last two, must promote.
-bool mustPromote(PieceType t, Color c, int rank) {
-    const int far = c == Black ? rank : 10 - rank;
-    return ((t == Pawn || t == Lance) && far == 1) || (t == Knight && far <= 2);
-}
-
 // Every record move as the rules engine reads it, from the start position in st. The
 // sign of a move decides who plays it, as the record validator does.
 QVector<PlyInfo> readPlies(const Game& st) {
@@ -98,9 +90,8 @@ QVector<PlyInfo> readPlies(const Game& st) {
         i.from = i.drop ? 0 : squareNumber(mo.from);
         i.to = squareNumber(mo.to);
         i.promote = mo.promote;
-        i.choice = !i.drop && canPromote(i.piece) &&
-                   (inZone(c, rankOf(mo.from)) || inZone(c, rankOf(mo.to))) &&
-                   !mustPromote(i.piece, c, rankOf(mo.to));
+        i.choice = !i.drop && canPromote(i.piece) && (inZone(c, mo.from) || inZone(c, mo.to)) &&
+                   !isDeadSquare(c, i.piece, mo.to);
         prevTo = i.to;
         pos.doMove(mo);
     }

@@ -161,10 +161,31 @@ void TestCoreDecode::lines() {
     QCOMPARE(splitLines(text), lines);
 }
 
-// The readers' line scan (four characters at a time) cuts the same lines as the plain
-// split, wherever the breaks and other control characters fall.
+namespace {
+
+// The plainest reading of the line rule, one character at a time: what the readers'
+// block-wise scan must agree with.
+QStringList referenceLines(const QString& text) {
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r' && c != u'\n') continue;
+        lines.append(text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n') ++i;
+        start = i + 1;
+    }
+    if (start < n) lines.append(text.mid(start));
+    return lines;
+}
+
+}  // namespace
+
+// The line scan (four characters at a time) cuts the same lines as the plain reading,
+// wherever the breaks and other control characters fall, and numbers them from 1.
 void TestCoreDecode::lineScanMatchesSplit() {
-    const QString pool = QStringLiteral("a\u3042\r\n\t\x0B\x0D\x0E\x1A \u0000");
+    const QString pool = QStringLiteral("a\u3042\r\n\t\x0B\x0D\x0E\x1A \u0000\u000D\u0D0A\u0A0D");
     QRandomGenerator rng(12);
     for (int round = 0; round < 3000; ++round) {
         QString text;
@@ -176,7 +197,9 @@ void TestCoreDecode::lineScanMatchesSplit() {
             scanned << line.toString();
             return true;
         });
-        QCOMPARE(scanned, splitLines(text));
+        const QStringList expected = referenceLines(text);
+        QCOMPARE(scanned, expected);
+        QCOMPARE(splitLines(text), expected);
     }
 }
 
