@@ -3,6 +3,7 @@
 
 #include "core/boardtext.h"
 #include "core/pieces.h"
+#include "core/piecetable.h"
 #include "core/state.h"
 #include "test_core_support.h"
 
@@ -21,6 +22,9 @@ private slots:
     void demoteTable();
     void startOnFreshBoard();
     void startLeavesOtherCellsAlone();
+    void namesRead_data();
+    void namesRead();
+    void everyTypeRoundTrips();
 };
 
 void TestCorePieces::code2kanjiTable_data() {
@@ -148,6 +152,56 @@ void TestCorePieces::startLeavesOtherCellsAlone() {
     QCOMPARE(st.held(), QStringLiteral("+GI"));
     QCOMPARE(st.list1[0], QStringList{QStringLiteral("▲歩")});
     QCOMPARE(pieceTotal(st), 42);
+}
+
+// Every spelling a record uses for a piece, read from the one table: the names
+// standard notation writes and the other spellings, one and two characters long.
+void TestCorePieces::namesRead_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("length");
+    // clang-format off
+    QTest::newRow("歩")          << QStringLiteral("歩(27)") << int(Pawn)      << 1;
+    QTest::newRow("と")          << QStringLiteral("と")     << int(ProPawn)   << 1;
+    QTest::newRow("成銀")        << QStringLiteral("成銀")   << int(ProSilver) << 2;
+    QTest::newRow("成香")        << QStringLiteral("成香右") << int(ProLance)  << 2;
+    QTest::newRow("全")          << QStringLiteral("全")     << int(ProSilver) << 1;
+    QTest::newRow("圭")          << QStringLiteral("圭")     << int(ProKnight) << 1;
+    QTest::newRow("杏")          << QStringLiteral("杏")     << int(ProLance)  << 1;
+    QTest::newRow("竜")          << QStringLiteral("竜")     << int(Dragon)    << 1;
+    QTest::newRow("龍")          << QStringLiteral("龍")     << int(Dragon)    << 1;
+    QTest::newRow("王")          << QStringLiteral("王")     << int(King)      << 1;
+    QTest::newRow("玉")          << QStringLiteral("玉")     << int(King)      << 1;
+    QTest::newRow("成 alone")    << QStringLiteral("成")     << int(NoType)    << 0;
+    QTest::newRow("成 then 金")  << QStringLiteral("成金")   << int(NoType)    << 0;
+    QTest::newRow("not a piece") << QStringLiteral("同")     << int(NoType)    << 0;
+    QTest::newRow("empty")       << QString()                << int(NoType)    << 0;
+    // clang-format on
+}
+
+void TestCorePieces::namesRead() {
+    QFETCH(QString, text);
+    QFETCH(int, type);
+    QFETCH(int, length);
+    int len = -1;
+    QCOMPARE(int(pieceNamedAt(text, 0, &len)), type);
+    QCOMPARE(len, length);
+}
+
+// Each rules-engine type has one row whose code, notation name and type agree both ways.
+void TestCorePieces::everyTypeRoundTrips() {
+    for (int t = Pawn; t <= Dragon; ++t) {
+        const PieceType type = PieceType(t);
+        const int row = pieceRowOfType(type);
+        QVERIFY2(row >= 0, qPrintable(QString::number(t)));
+        QCOMPARE(pieceRow(csaCodeOf(type)), row);
+        QCOMPARE(latin1Code(row), QLatin1StringView(csaCodeOf(type).toLatin1()));
+        int len = 0;
+        QCOMPARE(pieceNamedAt(notationName(type), 0, &len), type);
+        QCOMPARE(len, int(notationName(type).size()));
+    }
+    QCOMPARE(pieceRowOfType(NoType), -1);
+    QVERIFY(notationName(Dragon) == u"竜");
 }
 
 QTEST_GUILESS_MAIN(TestCorePieces)
