@@ -4,7 +4,9 @@
 #include "core/kif.h"
 
 #include "core/decode.h"
+#include "core/gamepos.h"
 #include "core/kifhead.h"
+#include "core/notation.h"
 #include "core/piecetable.h"
 #include "core/textrules.h"
 
@@ -81,6 +83,26 @@ KifMove parseBody(QStringView b) {
     return m;
 }
 
+// The time column after a move, "( 0:16/00:00:16)": the seconds this move took.
+// Empty when there is no such column.
+std::optional<int> moveSeconds(QStringView rest) {
+    qsizetype i = 0;
+    while (i < rest.size() && isBlank(rest[i])) ++i;
+    if (i >= rest.size() || (rest[i] != u'(' && rest[i] != u'（')) return std::nullopt;
+    ++i;
+    while (i < rest.size() && isBlank(rest[i])) ++i;
+    int minutes = 0, digits = 0;
+    for (; i < rest.size() && rest[i] >= u'0' && rest[i] <= u'9' && digits < 6; ++i, ++digits)
+        minutes = minutes * 10 + (rest[i].unicode() - u'0');
+    if (digits == 0 || i >= rest.size() || rest[i] != u':') return std::nullopt;
+    ++i;
+    int secs = 0;
+    for (digits = 0; i < rest.size() && rest[i] >= u'0' && rest[i] <= u'9' && digits < 2; ++i, ++digits)
+        secs = secs * 10 + (rest[i].unicode() - u'0');
+    if (digits == 0 || i >= rest.size() || rest[i] != u'/') return std::nullopt;
+    return minutes * 60 + secs;
+}
+
 // "   12 ７六歩(77) ..." : blanks, the move number in ASCII digits, blanks, the body.
 // Empty when the line is no numbered line.
 std::optional<QStringView> numberedBody(QStringView line) {
@@ -151,6 +173,7 @@ struct KifReader {
             c[5] = QChar(m.code[0]);
             c[6] = QChar(m.code[1]);
         }
+        if (const auto secs = moveSeconds(body.sliced(m.length))) st.extras.setSeconds(st.tesu, *secs);
         ++st.tesu;
         lastTo = toF * 10 + toR;
         head.commentPly = st.tesu - 1;
@@ -191,6 +214,31 @@ struct KifReader {
 };
 
 }  // namespace
+
+std::optional<Move> kifMoveOn(const Position& pos, QStringView token, int prevTo) {
+    const KifMove m = parseBody(token);
+    if (m.kind != KifMove::Move || (m.same && prevTo == 0)) return std::nullopt;
+    const int toF = m.same ? prevTo / 10 : m.toF;
+    const int toR = m.same ? prevTo % 10 : m.toR;
+    if (toF < 1 || toF > 9 || toR < 1 || toR > 9) return std::nullopt;
+    if (!m.drop && m.fromF == 0) {
+        const Ki2Parse p = parseKi2Move(pos, token.first(m.length).toString(), prevTo);
+        return p.move;
+    }
+    const PieceType after = typeFromCsa(QString(m.code));
+    MoveList legal;
+    generateLegalTo(pos, makeSquare(toF, toR), legal);
+    for (const Move& c : legal) {
+        if (m.drop) {
+            if (c.isDrop() && c.drop == after) return c;
+            continue;
+        }
+        if (c.isDrop() || c.from != makeSquare(m.fromF, m.fromR)) continue;
+        const PieceType ends = c.promote ? promoted(typeOf(c.piece)) : typeOf(c.piece);
+        if (ends == after) return c;
+    }
+    return std::nullopt;
+}
 
 LoadResult loadKifText(Game& st, QStringView text, const QString& file, const LoadOptions& opt) {
     KifReader reader(st, file);

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include "core/position.h"
 #include "core/record.h"
 #include "core/state.h"
 
@@ -15,5 +16,10 @@ namespace razo {
 LoadResult loadKifBytes(Game& st, const QByteArray& bytes, const QString& file, const LoadOptions& opt);
 // The same on text already decoded.
 LoadResult loadKifText(Game& st, QStringView text, const QString& file, const LoadOptions& opt);
+
+// One KIF move as a variation keeps it ("７六歩(77)", "同　銀(31)", "５五角打"), read
+// against pos and the previous destination (file*10+rank, 0 none): the legal move it
+// names, or nothing. A move written without its source square is read as KI2 reads it.
+std::optional<Move> kifMoveOn(const Position& pos, QStringView token, int prevTo);
 
 }  // namespace razo

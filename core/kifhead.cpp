@@ -256,6 +256,10 @@ std::optional<LoadResult> KifHeader::take(QStringView line, int lineNo, bool inV
     if (line.isEmpty() || c0 == u'#') return std::nullopt;
     if (c0 == u'*') {
         if (!inVariation) st_.extras.comments[commentPly].append(line.sliced(1).toString());
+        else if (!st_.extras.variations.isEmpty()) {
+            RecordExtras::Variation& v = st_.extras.variations.last();
+            v.comments[int(v.moves.size())].append(line.sliced(1).toString());
+        }
         return std::nullopt;
     }
     if (c0 == u'&') {

@@ -162,7 +162,13 @@ struct Reader {
         if (text.isEmpty()) return std::nullopt;
         const QChar c0 = text.at(0);
         const QChar c1 = text.size() >= 2 ? text.at(1) : QChar();
-        if (c0 == u'\'' || c0 == u'V') return std::nullopt;
+        if (c0 == u'\'') {
+            // A move's comment ("'*…"); the engine's own lines ("'**…") are left out.
+            if (c1 == u'*' && !text.startsWith(u"'**") && st.tesu > 0)
+                st.extras.comments[st.tesu - 1].append(text.sliced(2).toString());
+            return std::nullopt;
+        }
+        if (c0 == u'V') return std::nullopt;
         if (c0 == u'N' && c1 == u'+') {
             st.sente = text.mid(2).toString();
             return std::nullopt;
@@ -195,7 +201,13 @@ struct Reader {
             if (!ok) return unreadable(lineNo, text.toString());
             return std::nullopt;
         }
-        if (c0 == u'T' || c0 == u'%') return std::nullopt;
+        if (c0 == u'T') {
+            bool ok = false;
+            const int secs = text.sliced(1).toInt(&ok);
+            if (ok) st.extras.setSeconds(st.tesu - 1, secs);
+            return std::nullopt;
+        }
+        if (c0 == u'%') return std::nullopt;
         if (std::find(text.begin(), text.end(), u'$') != text.end()) {
             if (text.left(7).toString().toUpper() == u"$EVENT:")
                 caption = st.apptitle + QStringLiteral(" - ") + text.mid(7).toString();

@@ -1,0 +1,127 @@
+#include "core/gametree.h"
+
+#include "core/gamepos.h"
+#include "core/kif.h"
+#include "core/kifhead.h"
+#include "core/notation.h"
+
+namespace razo {
+
+namespace {
+
+struct Builder {
+    GameTree& tree;
+
+    // Adds m, legal in pos, as the last child of parent; pos is moved past it.
+    int add(int parent, Position& pos, const Move& m, int prevTo) {
+        MoveNode n;
+        n.move = m;
+        n.code = moveToString(m);
+        n.same = prevTo != 0 && squareNumber(m.to) == prevTo;
+        n.text = sideMarkOf(colorOf(m.piece)) + kifText(pos, m, prevTo, SameStyle::SameOnly);
+        n.ply = tree.nodes[size_t(parent)].ply + 1;
+        n.parent = parent;
+        const int index = int(tree.nodes.size());
+        tree.nodes.push_back(std::move(n));
+        tree.nodes[size_t(parent)].children.push_back(index);
+        pos.doMove(m);
+        return index;
+    }
+};
+
+int prevToOf(const GameTree& tree, int n) { return n > 0 ? squareNumber(tree.nodes[size_t(n)].move.to) : 0; }
+
+}  // namespace
+
+std::vector<int> GameTree::pathTo(int n) const {
+    std::vector<int> path;
+    for (; n > 0 && n < int(nodes.size()); n = nodes[size_t(n)].parent) path.push_back(n);
+    return {path.rbegin(), path.rend()};
+}
+
+std::vector<int> GameTree::mainLine() const {
+    std::vector<int> line;
+    for (int n = 0; !nodes.empty() && !nodes[size_t(n)].children.empty();) {
+        n = nodes[size_t(n)].children.front();
+        line.push_back(n);
+    }
+    return line;
+}
+
+Position GameTree::positionAt(int n) const {
+    Position pos = start;
+    for (const int k : pathTo(n)) pos.doMove(nodes[size_t(k)].move);
+    return pos;
+}
+
+GameTree buildGameTree(const Game& st) {
+    GameTree tree;
+    tree.nodes.emplace_back();
+    tree.result = st.extras.result;
+    tree.nodes[0].comments = st.extras.comments.value(0);
+    const GamePositionResult g = positionFromGame(st);
+    if (!g.position) {
+        tree.stoppedAt = 1;
+        tree.stopReason = g.error;
+        return tree;
+    }
+    tree.start = *g.position;
+    Builder b{tree};
+
+    // The main line: each move is played for the side its sign names, as a record
+    // states its mover; the first move the pieces cannot make ends the line.
+    Position pos = tree.start;
+    int last = 0;
+    for (int ply = 1; ply < kMoveCells && !st.moves[size_t(ply)].isEmpty(); ++ply) {
+        const QString& code = st.moves[size_t(ply)];
+        pos.setSideToMove(code.startsWith(u'-') ? White : Black);
+        const MoveParse p = moveFromString(pos, code);
+        if (!p.move) {
+            tree.stoppedAt = ply;
+            tree.stopReason = p.reason;
+            break;
+        }
+        last = b.add(last, pos, *p.move, prevToOf(tree, last));
+        MoveNode& n = tree.nodes[size_t(last)];
+        n.comments = st.extras.comments.value(ply);
+        n.seconds = ply < st.extras.seconds.size() ? st.extras.seconds[ply] : -1;
+    }
+
+    // Variations, in the order a record writes them: each branches off the latest line
+    // read that reaches the ply before it.
+    const bool kif = st.extras.format == u"KIF";
+    for (const RecordExtras::Variation& v : st.extras.variations) {
+        int at = last;
+        while (at > 0 && tree.nodes[size_t(at)].ply >= v.ply) at = tree.nodes[size_t(at)].parent;
+        if (tree.nodes[size_t(at)].ply != v.ply - 1) {
+            tree.unreadVariations << QStringLiteral("%1手目: ").arg(v.ply) + v.moves.value(0);
+            continue;
+        }
+        pos = tree.positionAt(at);
+        int node = at;
+        for (qsizetype i = 0; i < v.moves.size(); ++i) {
+            const QString& token = v.moves[i];
+            const int prevTo = prevToOf(tree, node);
+            std::optional<Move> m;
+            if (kif) m = kifMoveOn(pos, token, prevTo);
+            else m = parseKi2Move(pos, token, prevTo).move;
+            if (!m) {
+                // An ending word ends the line quietly; anything else is said.
+                QStringView word = trimBlanks(token);
+                if (!word.isEmpty() && (word.front() == u'▲' || word.front() == u'△')) word = word.sliced(1);
+                if (endWord(word).isEmpty())
+                    tree.unreadVariations
+                        << QStringLiteral("%1手目: ").arg(tree.nodes[size_t(node)].ply + 1) + token;
+                break;
+            }
+            node = b.add(node, pos, *m, prevTo);
+            MoveNode& n = tree.nodes[size_t(node)];
+            n.comments = v.comments.value(int(i) + 1);
+            if (i == 0) n.comments = v.comments.value(0) + n.comments;
+        }
+        if (node != at) last = node;
+    }
+    return tree;
+}
+
+}  // namespace razo

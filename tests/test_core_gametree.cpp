@@ -1,0 +1,152 @@
+// The typed tree a loaded record is read into: main line, variations in the right
+// place, comments, think times and 同, from every reader.
+#include <QtTest>
+
+#include "core/gametree.h"
+#include "core/loadany.h"
+#include "core/validate.h"
+
+using namespace razo;
+
+class TestCoreGametree : public QObject {
+    Q_OBJECT
+private slots:
+    void branches();
+    void commentsAndTimes_data();
+    void commentsAndTimes();
+    void stopsAtImpossibleMove();
+    void realRecords();
+};
+
+namespace {
+
+GameTree treeOf(const QString& text, const QString& name) {
+    Game st;
+    const LoadResult r = loadAnyBytes(st, text.toUtf8(), name, {});
+    if (r.failed()) qWarning() << r.message;
+    return buildGameTree(st);
+}
+
+GameTree treeOfFile(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    Game st;
+    if (loadAnyBytes(st, f.readAll(), QFileInfo(path).fileName(), {}).failed()) return {};
+    return buildGameTree(st);
+}
+
+// The texts of the line from the root down, following child `pick` at each branch
+// where given (first child otherwise).
+QStringList texts(const GameTree& t, int node) {
+    QStringList out;
+    for (const int n : t.pathTo(node)) out << t.nodes[size_t(n)].text;
+    return out;
+}
+
+// Node reached from the root by the given child numbers.
+int follow(const GameTree& t, const QList<int>& picks) {
+    int n = 0;
+    for (const int k : picks) {
+        const auto& c = t.nodes[size_t(n)].children;
+        if (k >= int(c.size())) return -1;
+        n = c[size_t(k)];
+    }
+    return n;
+}
+
+}  // namespace
+
+// A variation of a variation hangs off the line it follows, not the main line; 同 is
+// read against the line's own previous move.
+void TestCoreGametree::branches() {
+    const GameTree t = treeOfFile(QStringLiteral(RAZO_TESTDATA "/kif/kifu-for-js/kif__doh_branch.kifu"));
+    QCOMPARE(int(t.mainLine().size()), 3);
+    QCOMPARE(texts(t, t.mainLine().back()), (QStringList{"▲７六歩", "△３四歩", "▲２六歩"}));
+    const int n2 = follow(t, {0, 0});
+    QCOMPARE(int(t.nodes[size_t(n2)].children.size()), 2);
+    const int takes = follow(t, {0, 0, 1, 0});
+    QCOMPARE(texts(t, takes), (QStringList{"▲７六歩", "△３四歩", "▲２二角成", "△同　銀"}));
+    QVERIFY(t.nodes[size_t(takes)].same);
+    const int rook = follow(t, {0, 0, 1, 1});
+    QVERIFY(rook > 0);
+    QCOMPARE(t.nodes[size_t(rook)].text, QStringLiteral("△同　飛"));
+    QCOMPARE(t.nodes[size_t(rook)].code, QStringLiteral("-8222HI"));
+    QCOMPARE(t.nodes[size_t(rook)].ply, 4);
+    QVERIFY(t.unreadVariations.isEmpty());
+
+    const QString ki2 = QStringLiteral(
+        "手合割：平手\n▲７六歩 △３四歩 ▲２二角成 △同銀\nまで4手\n\n変化：3手\n▲６六歩 △８四歩\n\n変化：2手\n"
+        "△８四歩\n");
+    const GameTree k = treeOf(ki2, QStringLiteral("a.ki2"));
+    QCOMPARE(texts(k, follow(k, {0, 0, 1, 0})), (QStringList{"▲７六歩", "△３四歩", "▲６六歩", "△８四歩"}));
+    QCOMPARE(texts(k, follow(k, {0, 1})), (QStringList{"▲７六歩", "△８四歩"}));
+    QCOMPARE(k.nodes[size_t(k.mainLine()[3])].code, QStringLiteral("-3122GI"));
+}
+
+void TestCoreGametree::commentsAndTimes_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    // clang-format off
+    QTest::newRow("KIF") << QStringLiteral("a.kif") << QStringLiteral(
+        "手合割：平手\n*開始前\n手数----指手---------消費時間--\n"
+        "   1 ７六歩(77)   ( 0:12/00:00:12)\n*角道を開ける\n*二行目\n"
+        "   2 ３四歩(33)   ( 1:05/00:01:05)\n"
+        "   3 ２六歩(27)\n");
+    QTest::newRow("CSA") << QStringLiteral("a.csa") << QStringLiteral(
+        "V2.2\nPI\n+\n'*開始前\n+7776FU\nT12\n'*角道を開ける\n'*二行目\n'** 120 -3334FU\n-3334FU\nT65\n+2726FU\n");
+    // clang-format on
+}
+
+void TestCoreGametree::commentsAndTimes() {
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    const GameTree t = treeOf(text, name);
+    const std::vector<int> line = t.mainLine();
+    QCOMPARE(int(line.size()), 3);
+    QCOMPARE(t.nodes[0].comments, QStringList{"開始前"});
+    QCOMPARE(t.nodes[size_t(line[0])].comments, (QStringList{"角道を開ける", "二行目"}));
+    QCOMPARE(t.nodes[size_t(line[0])].seconds, 12);
+    QCOMPARE(t.nodes[size_t(line[1])].seconds, 65);
+    QCOMPARE(t.nodes[size_t(line[1])].comments, QStringList());
+    QCOMPARE(t.nodes[size_t(line[2])].seconds, -1);
+    QCOMPARE(t.nodes[size_t(line[2])].code, QStringLiteral("+2726FU"));
+}
+
+// A main line that holds a move the pieces cannot make ends before it, with the reason.
+void TestCoreGametree::stopsAtImpossibleMove() {
+    const GameTree t =
+        treeOf(QStringLiteral("PI\n+\n+7776FU\n-3334FU\n+8821KA\n-8232HI\n"), QStringLiteral("a.csa"));
+    QCOMPARE(int(t.mainLine().size()), 2);
+    QCOMPARE(t.stoppedAt, 3);
+    QVERIFY(!t.stopReason.isEmpty());
+}
+
+// Every record kept in the repository: the main line is exactly the moves the record
+// validator can replay, and every position along it is the one the moves make.
+void TestCoreGametree::realRecords() {
+    QDirIterator it(QStringLiteral(RAZO_TESTDATA), {"*.kif", "*.kifu", "*.ki2", "*.ki2u", "*.csa"},
+                    QDir::Files, QDirIterator::Subdirectories);
+    int trees = 0;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        Game st;
+        if (loadAnyBytes(st, f.readAll(), QFileInfo(path).fileName(), {}).failed()) continue;
+        st.lasttesu = st.tesu - 1;
+        const RecordCheck check = validateRecord(st);
+        const GameTree t = buildGameTree(st);
+        const std::vector<int> line = t.mainLine();
+        QVERIFY2(int(line.size()) == (check.impossible ? check.impossible->ply - 1 : st.lasttesu),
+                 qPrintable(path));
+        for (size_t i = 0; i < line.size(); ++i) QCOMPARE(t.nodes[line[i]].code, st.moves[i + 1]);
+        // Children of one node are moves of the same side from the same position.
+        for (const MoveNode& n : t.nodes)
+            for (const int c : n.children) QCOMPARE(t.nodes[size_t(c)].ply, n.ply + 1);
+        ++trees;
+    }
+    QVERIFY(trees > 20);
+}
+
+QTEST_GUILESS_MAIN(TestCoreGametree)
+#include "test_core_gametree.moc"
