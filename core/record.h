@@ -32,6 +32,8 @@ QStringList splitLines(const QString& text);
 
 // The refusal of a file in which no reader found a position or a single move.
 QString notARecordMessage(const QString& file);
+// The refusal of a record that sets up its position but has not one move to play.
+QString noMovesMessage(const QString& file);
 
 // Loads folder+file into st (folder gets a separator appended when it lacks one).
 LoadResult loadRecord(Game& st, const QString& folder, const QString& file, const LoadOptions& opt);
