@@ -121,6 +121,7 @@ public:
     QLabel* Label5 = nullptr;
     QMenu* m_dummy = nullptr;
     QAction* m_gototitle = nullptr;
+    QAction* m_samples = nullptr;  // サンプル棋譜を開く
     QAction* m_ende = nullptr;
     QAction* m_dummy2 = nullptr;
     QAction* m_about = nullptr;
@@ -169,6 +170,8 @@ private:
     void loadStep();
     void preparePicture();
     void applySettings();
+    void openFolder(const QString& folder);
+    void openSamples();
 
     void driveChanged(int index);
     void folderChanged(const QString& path);

@@ -142,6 +142,8 @@ void Form1::buildMenu() {
     m_gototitle = m_dummy->addAction(QStringLiteral("タイトルへ戻る"));
     m_gototitle->setObjectName(QStringLiteral("m_gototitle"));
     m_gototitle->setEnabled(false);
+    m_samples = m_dummy->addAction(QStringLiteral("サンプル棋譜を開く"));
+    m_samples->setObjectName(QStringLiteral("m_samples"));
     m_ende = m_dummy->addAction(QStringLiteral("終了する"));
     m_ende->setObjectName(QStringLiteral("m_ende"));
     m_dummy2 = m_dummy->addSeparator();

@@ -115,10 +115,14 @@ void Form1::startPasted(const QString& text) {
         const auto probe = std::make_unique<razo::Game>();
         const razo::LoadResult r = razo::loadAnyBytes(*probe, bytes, QString(), razo::LoadOptions{});
         if (r.failed()) {
-            msgBox(r.message == razo::notARecordMessage(QString())
-                       ? QStringLiteral("クリップボードの文字は棋譜として読めませんでした。\r\n"
-                                        "局面も指し手も見つかりません。")
-                       : r.message);
+            QString message = r.message;
+            if (message == razo::notARecordMessage(QString()))
+                message = QStringLiteral(
+                    "クリップボードの文字は棋譜として読めませんでした。\r\n"
+                    "局面も指し手も見つかりません。");
+            else if (message == razo::noMovesMessage(QString()))
+                message = QStringLiteral("クリップボードの棋譜には指し手がありません。");
+            msgBox(message);
             return;
         }
     }

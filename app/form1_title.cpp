@@ -25,6 +25,7 @@
 #include "app/folderlist.h"
 #include "app/form1.h"
 #include "app/infoline.h"
+#include "app/samples.h"
 #include "app/settings.h"
 #include "core/loadany.h"
 #include "core/textrules.h"
@@ -53,6 +54,7 @@ void Form1::wireHandlers() {
     wireOutside();
 
     connect(m_gototitle, &QAction::triggered, this, [this] { whenIdle([this] { gotoTitle(); }); });
+    connect(m_samples, &QAction::triggered, this, [this] { whenIdle([this] { openSamples(); }); });
     connect(m_ende, &QAction::triggered, this, [this] { whenIdle([this] { quitAsked(); }); });
     connect(m_about, &QAction::triggered, this, [this] { whenIdle([this] { aboutAsked(); }); });
 }
@@ -110,20 +112,41 @@ void Form1::applySettings() {
         Text1->setText(QStringLiteral("500"));
         st.reverse = 0;
         Check1->setChecked(false);
+        // A newcomer seldom has records at hand: the very first start lists the
+        // samples, and the folder is saved at close as any chosen folder is.
+        if (razo::isFirstStart(iniPath_)) {
+            const QString samples = razo::samplesFolder();
+            if (!samples.isEmpty()) openFolder(samples);
+        }
         return;
     }
     st.wait = razo::val(v.w);
     Text1->setText(QString::number(st.wait, 'g', 15));
-    if (!v.f.isEmpty()) {
-        const int drive = Drive1->findText(razo::driveOf(v.f, Dir1->roots), Qt::MatchExactly);
-        if (drive >= 0) Drive1->setCurrentIndex(drive);  // a new drive moves the lists
-        Dir1->setPath(v.f);
-    }
+    if (!v.f.isEmpty()) openFolder(v.f);
     (v.s == QLatin1String("1") ? Option2 : Option1)->setChecked(true);
     (v.o == QLatin1String("1") ? Option4 : Option3)->setChecked(true);
     Check1->setChecked(razo::val(v.c) == 1);
     for (int i = 0; i < File1->count(); ++i)
         if (File1->item(i)->text() == v.n) selectFile(i);
+}
+
+// The lists on folder, with its drive chosen too.
+void Form1::openFolder(const QString& folder) {
+    const int drive = Drive1->findText(razo::driveOf(folder, Dir1->roots), Qt::MatchExactly);
+    if (drive >= 0) Drive1->setCurrentIndex(drive);  // a new drive moves the lists
+    Dir1->setPath(folder);
+}
+
+// 「サンプル棋譜を開く」: the samples in the title panel, leaving a game as
+// 「タイトルへ戻る」 does.
+void Form1::openSamples() {
+    const QString samples = razo::samplesFolder();
+    if (samples.isEmpty()) {
+        msgBox(QStringLiteral("サンプル棋譜のフォルダが見つかりません。"));
+        return;
+    }
+    if (!Frame1->isVisible()) gotoTitle();
+    openFolder(samples);
 }
 
 // A drive that cannot be entered leaves the folder list where it was.

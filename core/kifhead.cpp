@@ -378,8 +378,10 @@ LoadResult finishKifLoad(Game& st, KifHeader& head, const std::optional<LoadResu
     result.caption = head.caption();
     if (result.failed()) return result;
     if (st.tesu == 1 && !head.hasPosition()) {
+        // An empty game saved by a shogi program names its position by 手合割 alone:
+        // the position is there, what is missing is a move to play.
         result.status = LoadResult::Failed;
-        result.message = notARecordMessage(file);
+        result.message = head.namesHandicap() ? noMovesMessage(file) : notARecordMessage(file);
         return result;
     }
     if (auto e = head.start()) {  // a diagram with no moves after it

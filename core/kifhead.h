@@ -105,6 +105,8 @@ public:
     bool sideStated() const { return sideStated_.has_value(); }
     // A position was given (a diagram): the record is one even without moves.
     bool hasPosition() const { return diagramRows_ > 0; }
+    // A 手合割 line was read: the position is known even when no diagram follows.
+    bool namesHandicap() const { return !handicap_.isEmpty(); }
 
     // The caption the record asks for: 棋戦, else 表題.
     std::optional<QString> caption() const;

@@ -242,6 +242,10 @@ QString notARecordMessage(const QString& file) {
            QStringLiteral("局面も指し手も見つかりません。");
 }
 
+QString noMovesMessage(const QString& file) {
+    return QStringLiteral("「") + file + QStringLiteral("」には指し手がありません。");
+}
+
 LoadResult loadRecordBytes(Game& st, const QByteArray& bytes, const QString& file, const LoadOptions& opt) {
     Reader reader{st, std::nullopt};
     reader.begin(opt);

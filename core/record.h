@@ -36,6 +36,8 @@ QString decodeRecord(const QByteArray& bytes);
 
 // The refusal of a file in which no reader found a position or a single move.
 QString notARecordMessage(const QString& file);
+// The refusal of a record that sets up its position but has not one move to play.
+QString noMovesMessage(const QString& file);
 
 // Loads folder+file into st (folder gets a separator appended when it lacks one).
 LoadResult loadRecord(Game& st, const QString& folder, const QString& file, const LoadOptions& opt);

@@ -173,6 +173,9 @@ private slots:
             << QByteArray("こんにちは\n") << false
             << "クリップボードの文字は棋譜として読めませんでした。\r\n局面も指し手も見つかりません。";
         QTest::newRow("empty") << QByteArray(" \n") << false << "クリップボードに棋譜がありません。";
+        QTest::newRow("empty game") << QByteArray(
+                                           "手合割：平手\n先手：\n後手：\n手数----指手---------消費時間--\n")
+                                    << false << "クリップボードの棋譜には指し手がありません。";
     }
     void pasteStarts() {
         QFETCH(QByteArray, bytes);

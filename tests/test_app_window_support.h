@@ -19,6 +19,7 @@
 
 #include "app/boardview.h"
 #include "app/form1.h"
+#include "app/samples.h"
 #include "app/translations.h"
 
 namespace winscene {
@@ -120,6 +121,9 @@ struct Scene {
     // own texts are in Japanese, as the program sets them up.
     bool prepare() {
         razo::installQtJapanese(*QCoreApplication::instance());
+        // No settings file makes a first start, which would list the shipped samples
+        // instead of the test's own folder; the sample tests ask for them themselves.
+        razo::overrideSamplesFolder(QString());
         QDir(rec()).removeRecursively();
         QFile::remove(ini());
         asked_.clear();

@@ -69,10 +69,7 @@ void TestCoreCheckFormats::refusalNamesTheLine() {
     QCOMPARE(lines.size(), 2);
     QVERIFY2(lines[0].startsWith(bad + QStringLiteral("\tNG\t棋譜ファイルの4行目を読み取れません。 ")),
              qPrintable(lines[0]));
-    QCOMPARE(
-        lines[1],
-        empty + QStringLiteral(
-                    "\tNG\t「kif__empty.kif」は棋譜として読めませんでした。 局面も指し手も見つかりません。"));
+    QCOMPARE(lines[1], empty + QStringLiteral("\tNG\t「kif__empty.kif」には指し手がありません。"));
 }
 
 QTEST_GUILESS_MAIN(TestCoreCheckFormats)

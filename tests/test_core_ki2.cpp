@@ -151,6 +151,9 @@ void TestCoreKi2::notARecord() {
         QCOMPARE(l.result.status, LoadResult::Failed);
         QCOMPARE(l.result.message, notARecordMessage(QStringLiteral("t.ki2")));
     }
+    const Loaded empty = load({"手合割：平手", "先手：A", "後手：B", "まで0手で中断"});
+    QCOMPARE(empty.result.status, LoadResult::Failed);
+    QCOMPARE(empty.result.message, noMovesMessage(QStringLiteral("t.ki2")));
 }
 
 QTEST_GUILESS_MAIN(TestCoreKi2)

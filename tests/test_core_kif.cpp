@@ -328,7 +328,11 @@ void TestCoreKif::refusals_data() {
 
     const QString notRecord = notARecordMessage(QStringLiteral("t.kif"));
     QTest::newRow("empty") << QStringList{} << notRecord;
-    QTest::newRow("header only") << QStringList{"手合割：平手", "先手：A", "後手：B", "手数----指手--"} << notRecord;
+    QTest::newRow("header only") << QStringList{"先手：A", "後手：B", "手数----指手--"} << notRecord;
+    // An empty game as shogi programs save it: the position is named, no move follows.
+    const QString noMoves = noMovesMessage(QStringLiteral("t.kif"));
+    QTest::newRow("handicap named, no move") << QStringList{"手合割：平手", "先手：A", "後手：B", "手数----指手--"} << noMoves;
+    QTest::newRow("handicap named, only an ending") << QStringList{"手合割：香落ち", "   1 投了"} << noMoves;
     QTest::newRow("only an ending") << QStringList{"   1 投了"} << notRecord;
     QTest::newRow("garbage") << QStringList{"\u0001\u0002zz", "<html>"} << notRecord;
     QTest::newRow("bad destination")

@@ -21,10 +21,10 @@ const QString kCollection = QStringLiteral(RAZO_CORPUS "/../kif");
 // Records refused on purpose, by path below either folder, with the start of the message.
 const QHash<QString, QString>& expectedRefusals() {
     static const QHash<QString, QString> known{
-        // Files with a header and no move.
-        {"shogi-kifu-converter/kif__empty.kif", "「kif__empty.kif」は棋譜として読めませんでした。"},
-        {"shogi-kifu-converter/kif__empty.kifu", "「kif__empty.kifu」は棋譜として読めませんでした。"},
-        {"kif-parser/empty[shogigui].kifu", "「empty[shogigui].kifu」は棋譜として読めませんでした。"},
+        // Empty games: 手合割 and no move.
+        {"shogi-kifu-converter/kif__empty.kif", "「kif__empty.kif」には指し手がありません。"},
+        {"shogi-kifu-converter/kif__empty.kifu", "「kif__empty.kifu」には指し手がありません。"},
+        {"kif-parser/empty[shogigui].kifu", "「empty[shogigui].kifu」には指し手がありません。"},
         // Deliberately broken test files of another reader.
         {"jkf-ruby/error_fixtures__kif__a.kif", "棋譜ファイルの4行目を読み取れません。"},
         {"jkf-ruby/error_fixtures__kif__b.kif", "棋譜ファイルの4行目を読み取れません。"},

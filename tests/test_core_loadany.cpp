@@ -108,12 +108,17 @@ void TestCoreLoadAny::notARecordNamesTheFile_data() {
     // clang-format off
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("emptyGame");  // a position named by 手合割, no move
     for (const char* name : {"空.kif", "空.ki2", "空.csa", "空.KIFU"}) {
-        QTest::newRow(qPrintable(QStringLiteral("empty ") + QString::fromUtf8(name))) << QByteArray() << QString::fromUtf8(name);
-        QTest::newRow(qPrintable(QStringLiteral("garbage ") + QString::fromUtf8(name)))
-            << QByteArray("\x00\x01\xff\xfe garbage \x80\x81", 16) << QString::fromUtf8(name);
-        QTest::newRow(qPrintable(QStringLiteral("header only ") + QString::fromUtf8(name)))
-            << QStringLiteral("手合割：平手\r\n先手：A\r\n後手：B\r\n").toUtf8() << QString::fromUtf8(name);
+        const QString file = QString::fromUtf8(name);
+        QTest::newRow(qPrintable(QStringLiteral("empty ") + file)) << QByteArray() << file << false;
+        QTest::newRow(qPrintable(QStringLiteral("garbage ") + file))
+            << QByteArray("\x00\x01\xff\xfe garbage \x80\x81", 16) << file << false;
+        QTest::newRow(qPrintable(QStringLiteral("header only ") + file))
+            << QStringLiteral("先手：A\r\n後手：B\r\n").toUtf8() << file << false;
+        // The CSA reader knows no 手合割, so there the text stays no record at all.
+        QTest::newRow(qPrintable(QStringLiteral("handicap, no move ") + file))
+            << QStringLiteral("手合割：平手\r\n先手：A\r\n後手：B\r\n").toUtf8() << file << !file.endsWith(u".csa");
     }
     // clang-format on
 }
@@ -121,10 +126,11 @@ void TestCoreLoadAny::notARecordNamesTheFile_data() {
 void TestCoreLoadAny::notARecordNamesTheFile() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, file);
+    QFETCH(bool, emptyGame);
     Game st;
     const LoadResult r = loadAnyBytes(st, bytes, file, {});
     QCOMPARE(r.status, LoadResult::Failed);
-    QCOMPARE(r.message, notARecordMessage(file));
+    QCOMPARE(r.message, emptyGame ? noMovesMessage(file) : notARecordMessage(file));
     QVERIFY(r.message.contains(file));
     QVERIFY(st.lastfile.isEmpty());
 }
