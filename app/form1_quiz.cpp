@@ -159,9 +159,12 @@ void Form1::showSummaryWindow(const razo::Summary& s) {
         box.setObjectName(QStringLiteral("summary"));
         box.setWindowTitle(QStringLiteral("結果 - ") + s.file);
         auto* layout = new QVBoxLayout(&box);
-        auto* head = new QLabel(s.complete ? QStringLiteral("棋譜の終わりまで出題しました。")
-                                           : QStringLiteral("途中までの結果です。"),
+        auto* head = new QLabel(!s.complete             ? QStringLiteral("途中までの結果です。")
+                                : !s.stopNote.isEmpty() ? s.stopNote
+                                                        : QStringLiteral("棋譜の終わりまで出題しました。"),
                                 &box);
+        head->setObjectName(QStringLiteral("head"));
+        head->setWordWrap(true);
         layout->addWidget(head);
         auto* form = new QFormLayout;
         auto add = [&](const QString& k, const QString& v) {

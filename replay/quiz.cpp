@@ -215,6 +215,8 @@ void endGame(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
                    QStringLiteral("手でこの棋譜は終了となります。お疲れ様でした。");
     const QString note = resultNote(st);
     text = tr.mode == Mode::Quiz ? text + note : lines(text, note);
+    // The record's own end and result lie past the move that stopped it.
+    if (!tr.stopNote.isEmpty()) text = tr.stopNote;
     st.waitx = st.waity = 50;
     tr.ended = true;
     tr.hintRung = 0;
@@ -340,7 +342,9 @@ void finishDocumented(Game& st, Trainer& tr, Picture& pic, const Ui& ui, int tes
     else tr.framed = 0;
     if (!wasLocked && locked(st)) {
         tr.ended = true;
-        if (const QString note = resultNote(st); !note.isEmpty()) setLabel(st, ui, lines(st.label2, note));
+        if (!tr.stopNote.isEmpty()) setLabel(st, ui, tr.stopNote);
+        else if (const QString note = resultNote(st); !note.isEmpty())
+            setLabel(st, ui, lines(st.label2, note));
         tr.history.push_back(snap(st, tr));
         return;
     }
@@ -367,6 +371,7 @@ StartResult startTraining(Game& st, Trainer& tr, Picture& pic, const Ui& ui, con
     tr.ended = false;
     tr.history.clear();
     tr.records.clear();
+    tr.stopNote.clear();
     resetMove(tr);
     const StartResult r = loadForStart(st, ui, in, names);
     if (r != StartResult::Started) return r;
@@ -391,7 +396,14 @@ StartResult startTraining(Game& st, Trainer& tr, Picture& pic, const Ui& ui, con
                          : (quiz ? QStringLiteral("出題できる手がありません。")
                                  : QStringLiteral("並べられる手がありません。"));
             ui.say(check.impossible->message + u'\n' + rest);
+            // The moves from the impossible one on are dropped, so neither the reply
+            // nor 「進める」 can play them.
+            for (int k = std::max(upto, 0) + 1; k <= st.lasttesu && k < kMoveCells; ++k)
+                st.moves[size_t(k)].truncate(0);
             st.lasttesu = upto;
+            tr.stopNote = QString::number(upto) + QStringLiteral("手目までで棋譜を終えます（") +
+                          QString::number(check.impossible->ply) + QStringLiteral("手目 ") +
+                          movename(check.impossible->move) + QStringLiteral("は指せない手です）。");
         }
     }
     tr.plies = readPlies(st);
@@ -514,6 +526,7 @@ void trainerAdvance(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
         if (!tr.ended && st.tesu >= 1 && st.tesu <= st.lasttesu) record(st, tr, ui, st.tesu, true);
         advance(st, pic, ui);
         if (!tr.ended) finishDocumented(st, tr, pic, ui, tesuBefore, wasLocked);
+        else if (!tr.stopNote.isEmpty()) setLabel(st, ui, tr.stopNote);
         return;
     }
     if (tr.ended || st.tesu < 1 || st.tesu > st.lasttesu) return;
@@ -590,6 +603,7 @@ void trainerLeave(Game& st, Trainer& tr, const Ui& ui) {
 Summary summarize(const Game& st, const Trainer& tr) {
     Summary s;
     s.file = st.lastfile;
+    s.stopNote = tr.stopNote;
     s.complete = tr.ended && st.tesu > st.lasttesu;
     QList<MoveRecord> all = tr.records;
     std::sort(all.begin(), all.end(), [](const MoveRecord& a, const MoveRecord& b) { return a.ply < b.ply; });

@@ -48,6 +48,7 @@ struct Summary {
     qint64 totalMs = 0;
     qint64 averageMs = 0;      // totalMs / asked, 0 when nothing was asked
     QList<MoveRecord> missed;  // the moves not right at the first try, in ply order
+    QString stopNote;          // the record was cut short before a move that cannot be played
 };
 
 // What the hint ladder and the promotion choice need to know about a record move.
@@ -84,7 +85,10 @@ struct Trainer {
     int framed = 0;                 // ply whose destination is framed on the board, 0 none
     bool ended = false;             // the record has ended (the summary was offered)
     std::vector<Snapshot> history;  // one per request, the current one last
-    QList<MoveRecord> records;      // answered moves of this game, in answer order
+    // Where and why the game stops early: the record goes on with a move that cannot be
+    // played. Empty for a record played to its own end.
+    QString stopNote;
+    QList<MoveRecord> records;  // answered moves of this game, in answer order
 
     // The move asked now.
     int misses = 0;

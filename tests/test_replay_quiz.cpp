@@ -532,6 +532,54 @@ private slots:
         QCOMPARE(fx.st.lasttesu, last);
     }
 
+    // A KIF record that goes on with an impossible move (the bishop jumping 8八→2一):
+    // the game ends at the stop, by hand or by 「進める」, from either side and in either
+    // mode, and the end says where and why; the impossible move is never played.
+    void recordCutShortEndsAtTheStop_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("gote");
+        QTest::addColumn<bool>("byHand");
+        for (int mode : {int(Mode::Replay), int(Mode::Quiz)})
+            for (bool gote : {false, true})
+                for (bool byHand : {true, false})
+                    QTest::addRow("%s %s %s", mode ? "quiz" : "replay", gote ? "gote" : "sente",
+                                  byHand ? "by hand" : "advance")
+                        << mode << gote << byHand;
+    }
+    void recordCutShortEndsAtTheStop() {
+        QFETCH(int, mode);
+        QFETCH(bool, gote);
+        QFETCH(bool, byHand);
+        const QString kif = QStringLiteral(
+            "手合割：平手\n手数----指手---------消費時間--\n"
+            "   1 ７六歩(77)\n   2 ３四歩(33)\n   3 ２一角成(88)\n");
+        const QString stop = QStringLiteral("2手目までで棋譜を終えます（3手目 ▲２一馬は指せない手です）。");
+        Fixture fx{Mode(mode)};
+        QCOMPARE(fx.start(kif, gote, QString(), QStringLiteral("r.kif")), StartResult::Started);
+        for (int i = 0; i < 3; ++i) {  // past the end too: nothing more is played
+            if (byHand && i == 0) fx.move(gote ? 33 : 77, gote ? 34 : 76);
+            else fx.advance();
+        }
+        for (const QString& t : fx.rec.shown)
+            QVERIFY2(!t.contains(QStringLiteral("手目、▲２一")), qPrintable(t));
+        QCOMPARE(fx.st.ban[8][8], QStringLiteral("+KA"));
+        QCOMPARE(fx.st.ban[2][1], QStringLiteral("-KE"));
+        QVERIFY(fx.st.list1[0].isEmpty());
+        QVERIFY(fx.st.list1[1].isEmpty());
+        QCOMPARE(fx.st.label2, stop);
+        QVERIFY(fx.tr.ended);
+        if (mode == int(Mode::Quiz)) {
+            QCOMPARE(fx.rec.summaries.size(), 1);
+            QCOMPARE(fx.rec.summaries[0].stopNote, stop);
+        }
+        // A record played to its own end carries no such note.
+        Fixture whole{Mode(mode)};
+        whole.start(kEight);
+        for (int i = 0; i < 4; ++i) whole.advance();
+        QVERIFY(whole.tr.stopNote.isEmpty());
+        QVERIFY(whole.st.label2.contains(QStringLiteral("この棋譜は終了となります")));
+    }
+
     void impossibleMoveEndsTheQuizBeforeIt() {
         Fixture fx;
         // Ply 3 moves a pawn from an empty square.
