@@ -244,8 +244,8 @@ void request(Game& st, Trainer& tr, Picture& pic, const Ui& ui, const QString& p
             plyName(st.tesu) + QStringLiteral("、") + sideMark(mid(m, 1, 1)) + QStringLiteral("の番です。");
     else
         st.msg = plyName(st.tesu) + QStringLiteral("、") +
-                 (standardText(tr) ? moveText(st, tr, st.tesu) : movename(m)) + u'(' + mid(m, 2, 2) +
-                 QStringLiteral(")を指してください。");
+                 (standardText(tr) ? moveText(st, tr, st.tesu) : moveNameAt(st, st.tesu)) + u'(' +
+                 mid(m, 2, 2) + QStringLiteral(")を指してください。");
     resetMove(tr);
     setLabel(st, ui, lines(prev, st.msg));
     redraw(st, tr, pic, ui);
@@ -254,7 +254,7 @@ void request(Game& st, Trainer& tr, Picture& pic, const Ui& ui, const QString& p
 
 QString playedLine(const Game& st, const Trainer& tr, int ply) {
     return plyName(ply) + QStringLiteral("、") +
-           (standardText(tr) ? moveText(st, tr, ply) : movename(mv(st, ply))) + QStringLiteral("。");
+           (standardText(tr) ? moveText(st, tr, ply) : moveNameAt(st, ply)) + QStringLiteral("。");
 }
 
 // After the user's move at st.tesu (already on the board): its frame and the reply's

@@ -4,6 +4,7 @@
 #include <QtTest>
 #include <deque>
 
+#include "core/pieces.h"
 #include "display/banpicture.h"
 #include "replay/quiz.h"
 
@@ -640,6 +641,56 @@ private slots:
         QCOMPARE(fx.rec.answers.size(), 2);
         QVERIFY(fx.rec.answers[1].gaveUp);
         QVERIFY(fx.rec.summaries.isEmpty());
+    }
+
+    // In the documented mode a move onto the square of the move before it reads 同,
+    // whether the moves were played by hand, by 「進める」, from a later start ply, or
+    // come back with 「戻る」. kTrades: 4 △２二同銀, 8 △３四同銀.
+    void sameSquareSurvivesEveryRoad_data() {
+        QTest::addColumn<bool>("gote");
+        QTest::addColumn<QString>("startPly");
+        QTest::addColumn<QString>("steps");  // a advance, h the move by hand, b 戻る
+        QTest::addColumn<QString>("label");
+        const QString reply4 = QStringLiteral("4手目、△２二同銀。\r\n5手目、▲４五角(00)を指してください。");
+        const QString ask4 = QStringLiteral("3手目、▲２二馬。\r\n4手目、△２二同銀(31)を指してください。");
+        const QString ask8 = QStringLiteral("7手目、▲３四角。\r\n8手目、△３四同銀(33)を指してください。");
+        QTest::newRow("reply, advance") << false << ""
+                                        << "aa" << reply4;
+        QTest::newRow("reply, by hand then advance") << false << ""
+                                                     << "ha" << reply4;
+        QTest::newRow("reply, advance and back") << false << ""
+                                                 << "aaab" << reply4;
+        QTest::newRow("request, advance") << true << ""
+                                          << "a" << ask4;
+        QTest::newRow("request, by hand then advance") << true << ""
+                                                       << "hha" << ask8;
+        QTest::newRow("request, advance and back") << true << ""
+                                                   << "aaaab" << ask8;
+        QTest::newRow("request, start ply") << true << "4"
+                                            << "" << ask4;
+        QTest::newRow("request, start ply and back") << true << "4"
+                                                     << "hb" << ask4;
+    }
+    void sameSquareSurvivesEveryRoad() {
+        QFETCH(bool, gote);
+        QFETCH(QString, startPly);
+        QFETCH(QString, steps);
+        QFETCH(QString, label);
+        Fixture fx{Mode::Replay};
+        QCOMPARE(fx.start(kTrades, gote, startPly), StartResult::Started);
+        for (QChar c : steps) {
+            if (c == u'a') {
+                fx.advance();
+            } else if (c == u'b') {
+                fx.back();
+            } else {
+                const QString m = fx.st.moves[size_t(fx.st.tesu)];
+                if (m.mid(1, 2) == u"00") fx.stand(gote ? 1 : 0, code2kanji(m.left(1) + m.mid(5, 2)));
+                else fx.press(m.mid(1, 1).toInt(), m.mid(2, 1).toInt());
+                fx.press(m.mid(3, 1).toInt(), m.mid(4, 1).toInt());
+            }
+        }
+        QCOMPARE(fx.st.label2, label);
     }
 
     void standardNotationInTheDocumentedMode() {
