@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <algorithm>
+#include <utility>
 
 #include "core/gamepos.h"
 #include "core/komamove.h"
@@ -155,6 +156,27 @@ void resetMove(Trainer& tr) {
     tr.hintRung = 0;
     tr.askedAt = now(tr);
     tr.lift = Lift{};
+    tr.wrongPick = Lift{};
+}
+
+// Counts a click that does not follow the record, one miss per wrong idea: choosing a
+// wrong piece is one, and the click after it (on that piece again, putting it back, or
+// on any square that is not another piece to choose) belongs to it. choice is what was
+// clicked when it chose a piece, None otherwise.
+void countMiss(Trainer& tr, const Lift& choice) {
+    const Lift before = std::exchange(tr.wrongPick, choice);
+    if (before.kind != Lift::None && (choice.kind == Lift::None || choice == before)) {
+        tr.wrongPick = Lift{};
+        return;
+    }
+    ++tr.misses;
+}
+
+// The click on (x, y) as a choice of a piece of the side to move, None for any other square.
+Lift boardChoice(const Game& st, int x, int y) {
+    const QString sign = mid(mv(st, st.tesu), 1, 1);
+    const QString& cell = st.ban[size_t(x)][size_t(y)];
+    return !sign.isEmpty() && cell.startsWith(sign) ? Lift{Lift::Board, x, y, 0, 0} : Lift{};
 }
 
 int standOf(const Game& st, const QString& sign) { return sign == u"+" ? st.rev() : 1 - st.rev(); }
@@ -185,6 +207,7 @@ void putBackSilently(Game& st, Trainer& tr) {
     }
     st.held().clear();
     tr.lift = Lift{};
+    tr.wrongPick = Lift{};
 }
 
 void record(const Game& st, Trainer& tr, const Ui& ui, int ply, bool gaveUp) {
@@ -288,7 +311,7 @@ void replyAndAsk(Game& st, Trainer& tr, Picture& pic, const Ui& ui, const QStrin
 }
 
 void wrong(Game& st, Trainer& tr, Picture& pic, const Ui& ui, const QString& why, int file, int rank) {
-    ++tr.misses;
+    countMiss(tr, st.held().isEmpty() ? boardChoice(st, file, rank) : Lift{});
     setLabel(st, ui, QStringLiteral("違います。") + why + kCrLf + st.msg);
     markSquare(st, pic, file, rank, Mark::Wrong);
 }
@@ -309,6 +332,7 @@ void quizPress(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
         st.held() = st.ban[size_t(x)][size_t(y)];
         st.ban[size_t(x)][size_t(y)].clear();
         tr.lift = Lift{Lift::Board, x, y, 0, 0};
+        tr.wrongPick = Lift{};
         st.waitx = p->to / 10;
         st.waity = p->to % 10;
         setLabel(st, ui, code2kanji(st.held()) + QStringLiteral("を持った。") + kCrLf + st.msg);
@@ -479,9 +503,10 @@ void trainerPress(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
         finishDocumented(st, tr, pic, ui, tesuBefore, false);
     } else if (!heldBefore && !st.held().isEmpty()) {
         tr.lift = Lift{Lift::Board, x, y, 0, 0};
+        tr.wrongPick = Lift{};
         drawLifted(st, pic, x, y, st.held());
     } else if (miss) {
-        ++tr.misses;
+        countMiss(tr, heldBefore ? Lift{} : boardChoice(st, x, y));
         if (tr.guidanceHidden) markSquare(st, pic, x, y, Mark::Wrong);
     }
 }
@@ -495,8 +520,12 @@ void trainerStandClick(Game& st, Trainer& tr, Picture& pic, const Ui& ui, int n,
     if (tr.mode == Mode::Replay) {
         const bool heldBefore = !st.held().isEmpty();
         standClick(st, pic, ui, n, row);
-        if (!heldBefore && !st.held().isEmpty()) tr.lift = Lift{Lift::Stand, 0, 0, n, row};
-        else ++tr.misses;
+        if (!heldBefore && !st.held().isEmpty()) {
+            tr.lift = Lift{Lift::Stand, 0, 0, n, row};
+            tr.wrongPick = Lift{};
+        } else {
+            countMiss(tr, heldBefore || row < 0 ? Lift{} : Lift{Lift::Stand, 0, 0, n, row});
+        }
         return;
     }
     if (!st.held().isEmpty() || row < 0) return;
@@ -506,13 +535,14 @@ void trainerStandClick(Game& st, Trainer& tr, Picture& pic, const Ui& ui, int n,
     const QString wanted = code2kanji(mid(m, 1, 1) + csaCode(p->piece));
     if (!p->drop || n < 0 || n > 1 || row >= st.list1[size_t(n)].size() ||
         st.list1[size_t(n)][row] != wanted || n != standOf(st, mid(m, 1, 1))) {
-        ++tr.misses;
+        countMiss(tr, Lift{Lift::Stand, 0, 0, n, row});
         setLabel(st, ui, QStringLiteral("違います。その駒ではありません。") + kCrLf + st.msg);
         return;
     }
     st.held() = kanji2code(wanted);
     st.list1[size_t(n)].removeAt(row);
     tr.lift = Lift{Lift::Stand, 0, 0, n, row};
+    tr.wrongPick = Lift{};
     st.waitx = p->to / 10;
     st.waity = p->to % 10;
     setLabel(st, ui, wanted + QStringLiteral("を持った。") + kCrLf + st.msg);

@@ -98,7 +98,12 @@ struct Trainer {
         enum Kind { None, Board, Stand } kind = None;
         int file = 0, rank = 0;  // Board: the square it came from
         int n = 0, row = 0;      // Stand: the list and row it came from
+        bool operator==(const Lift&) const = default;
     } lift;
+    // A wrong piece just chosen (on the board or a stand, as a Lift says where): the
+    // click after it, on it again or on the square it was meant for, is the same
+    // wrong idea and no second miss.
+    Lift wrongPick;
 };
 
 // The start command in either mode. in.startPly is the 開始手数 entry ("" = 1): the moves

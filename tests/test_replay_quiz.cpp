@@ -218,6 +218,51 @@ private slots:
         QVERIFY(!r.gaveUp);
     }
 
+    // One wrong idea is one miss, in both modes: a wrong piece and the click after it
+    // (on it again, or on the square meant for it) count once; a wrong move counts once;
+    // putting the right piece back counts nothing.
+    void oneWrongIdeaIsOneMiss_data() {
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<QString>("clicks");  // squares, or 'S' and a stand entry, before the right move
+        QTest::addColumn<int>("misses");
+        const QString drop = QStringLiteral("P-51OU\nP+59OU\nP+00KA00FU\n+\n+0055KA\n-5152OU\n");
+        QTest::newRow("wrong piece, clicked again") << kEight << "27 27" << 1;
+        QTest::newRow("wrong piece, then a square") << kEight << "27 25" << 1;
+        QTest::newRow("wrong piece, then the opponent's") << kEight << "27 23" << 1;
+        QTest::newRow("two wrong pieces") << kEight << "27 37" << 2;
+        QTest::newRow("two wrong ideas") << kEight << "27 25 37 35" << 2;
+        QTest::newRow("an empty square") << kEight << "55" << 1;
+        QTest::newRow("right piece put back") << kEight << "77 77" << 0;
+        QTest::newRow("right piece, wrong square") << kEight << "77 75" << 1;
+        QTest::newRow("right piece, two wrong squares") << kEight << "77 75 74" << 2;
+        QTest::newRow("wrong stand entry, then a square") << drop << "S歩 55" << 1;
+        QTest::newRow("wrong piece, then a stand entry") << drop << "59 S歩" << 2;
+    }
+    void oneWrongIdeaIsOneMiss() {
+        QFETCH(QString, record);
+        QFETCH(QString, clicks);
+        QFETCH(int, misses);
+        for (Mode mode : {Mode::Replay, Mode::Quiz}) {
+            Fixture fx{mode};
+            QCOMPARE(fx.start(record), StartResult::Started);
+            for (const QString& c : clicks.split(u' ')) {
+                if (c.startsWith(u'S')) fx.stand(0, QStringLiteral("▲") + c.mid(1));
+                else fx.press(c.toInt() / 10, c.toInt() % 10);
+            }
+            const bool drop = record != kEight;
+            if (fx.st.held().isEmpty()) {  // else the right piece is in hand already
+                if (drop) fx.stand(0, QStringLiteral("▲角"));
+                else fx.press(7, 7);
+            }
+            fx.press(drop ? 5 : 7, drop ? 5 : 6);
+            QCOMPARE(fx.rec.answers.size(), 1);
+            QVERIFY2(fx.rec.answers[0].misses == misses,
+                     qPrintable(QStringLiteral("%1: %2 misses")
+                                    .arg(mode == Mode::Quiz ? "quiz" : "replay")
+                                    .arg(fx.rec.answers[0].misses)));
+        }
+    }
+
     void advanceGivesUp() {
         Fixture fx;
         fx.start(kEight);
