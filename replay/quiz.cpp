@@ -157,6 +157,7 @@ void resetMove(Trainer& tr) {
     tr.askedAt = now(tr);
     tr.lift = Lift{};
     tr.wrongPick = Lift{};
+    tr.guidanceSeen = !tr.guidanceHidden;
 }
 
 // Counts a click that does not follow the record, one miss per wrong idea: choosing a
@@ -220,6 +221,7 @@ void record(const Game& st, Trainer& tr, const Ui& ui, int ply, bool gaveUp) {
     r.gaveUp = gaveUp;
     r.firstTry = !gaveUp && tr.misses == 0 && tr.hintRung == 0;
     r.ms = std::max<qint64>(0, now(tr) - tr.askedAt);
+    r.shown = tr.mode == Mode::Replay && (tr.guidanceSeen || !tr.guidanceHidden);
     // A move answered again after 「戻る」 keeps its first answer.
     for (const MoveRecord& o : tr.records)
         if (o.ply == r.ply) return;
@@ -622,6 +624,13 @@ void trainerBack(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
     ui.show(st.label2);
     redraw(st, tr, pic, ui);
 }
+
+void trainerHideGuidance(Trainer& tr, bool hidden) {
+    tr.guidanceHidden = hidden;
+    if (!hidden) tr.guidanceSeen = true;
+}
+
+bool schedulesReview(const MoveRecord& m) { return !m.shown; }
 
 void trainerLeave(Game& st, Trainer& tr, const Ui& ui) {
     if (tr.mode == Mode::Quiz && !tr.ended && !tr.records.isEmpty() && ui.showSummary)

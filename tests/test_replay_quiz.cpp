@@ -263,6 +263,48 @@ private slots:
         }
     }
 
+    // In 並べ the request names the move: an answer given while the guidance was on
+    // screen at any time since the request is a shown move, and never scheduled.
+    void shownMovesAreNotScheduled_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("guidance");  // h hide, s show, before the answer; the first at the request
+        QTest::addColumn<bool>("byAdvance");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("並べ, on screen, 進める") << int(Mode::Replay) << "s" << true << true;
+        QTest::newRow("並べ, on screen, by hand") << int(Mode::Replay) << "s" << false << true;
+        QTest::newRow("並べ, hidden, 進める") << int(Mode::Replay) << "h" << true << false;
+        QTest::newRow("並べ, hidden, by hand") << int(Mode::Replay) << "h" << false << false;
+        QTest::newRow("並べ, hidden, shown a moment") << int(Mode::Replay) << "hsh" << true << true;
+        QTest::newRow("並べ, on screen, then hidden") << int(Mode::Replay) << "sh" << false << true;
+        QTest::newRow("出題, on screen, 進める") << int(Mode::Quiz) << "s" << true << false;
+    }
+    void shownMovesAreNotScheduled() {
+        QFETCH(int, mode);
+        QFETCH(QString, guidance);
+        QFETCH(bool, byAdvance);
+        QFETCH(bool, shown);
+        Fixture fx{Mode(mode)};
+        fx.tr.guidanceHidden = guidance.startsWith(u'h');
+        fx.start(kEight);
+        for (int round = 0; round < 4; ++round) {  // every user move of the record
+            for (QChar c : guidance.mid(1)) trainerHideGuidance(fx.tr, c == u'h');
+            fx.press(5, 5);  // a miss first
+            if (byAdvance) {
+                fx.advance();
+            } else {
+                const QString m = fx.st.moves[size_t(fx.st.tesu)];
+                fx.move(m.mid(1, 2).toInt(), m.mid(3, 2).toInt());
+            }
+            trainerHideGuidance(fx.tr, guidance.startsWith(u'h'));  // the next request as the first
+        }
+        QCOMPARE(fx.rec.answers.size(), 4);
+        for (const MoveRecord& r : fx.rec.answers) {
+            QCOMPARE(r.shown, shown);
+            QCOMPARE(schedulesReview(r), !shown);
+            QVERIFY(!r.firstTry);
+        }
+    }
+
     void advanceGivesUp() {
         Fixture fx;
         fx.start(kEight);
