@@ -137,6 +137,8 @@ void restore(Game& st, Trainer& tr, const Snapshot& s) {
 // (never the record's last move); the quiz mode frames every reply.
 void redraw(const Game& st, const Trainer& tr, Picture& pic, const Ui& ui) {
     for (const QString& e : BanReload(st, pic)) ui.say(e);
+    // The hint line goes with the move it was given for.
+    if (tr.hintRung == 0 && ui.hintLine) ui.hintLine(QString());
     if (tr.framed > 0 && (tr.mode == Mode::Quiz || tr.framed < st.lasttesu)) {
         const QString m = mv(st, tr.framed);
         const std::optional<int> x = cintAt(m, 4), y = cintAt(m, 5);
@@ -399,6 +401,7 @@ StartResult startTraining(Game& st, Trainer& tr, Picture& pic, const Ui& ui, con
     tr.records.clear();
     tr.stopNote.clear();
     resetMove(tr);
+    if (ui.hintLine) ui.hintLine(QString());
     const StartResult r = loadForStart(st, ui, in, names);
     if (r != StartResult::Started) return r;
     tr.userFirst = userMovesFirst(st);
@@ -605,6 +608,8 @@ void trainerHint(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
         ui.selectStand(n, int(st.list1[size_t(n)].indexOf(code2kanji(mid(m, 1, 1) + csaCode(p->piece)))));
     }
     setLabel(st, ui, text + kCrLf + st.msg);
+    // With the guidance hidden the label is not seen: every rung shows in the hint line.
+    if (ui.hintLine) ui.hintLine(text);
     redraw(st, tr, pic, ui);
 }
 

@@ -149,6 +149,31 @@ private slots:
         QCOMPARE(summaries_[1].firstTry, 2);
     }
 
+    // With the guidance hidden every hint rung still shows, in a line of its own; it
+    // follows 「x」 and 「<」 and goes with the move.
+    void hintsShowWithTheGuidanceHidden() {
+        openQuiz();
+        start(QStringLiteral("game.csa"), false, false, QStringLiteral("0"));
+        QTest::mouseClick(w_->Command8, Qt::LeftButton);
+        QVERIFY(!w_->HintLine->isVisible());  // the guidance shows it
+        QTest::mouseClick(w_->Command4, Qt::LeftButton);
+        QVERIFY(w_->Label2->isHidden());
+        QVERIFY(w_->HintLine->isVisible());
+        QCOMPARE(w_->HintLine->text(), QStringLiteral("歩を動かします。"));
+        for (const char* rung :
+             {"青い枠の歩を動かします。", "青い枠から青い枠へ動かします。", "正解は▲７六歩です。"}) {
+            QTest::mouseClick(w_->Command8, Qt::LeftButton);
+            QVERIFY(w_->HintLine->isVisible());
+            QCOMPARE(w_->HintLine->text(), QString::fromUtf8(rung));
+        }
+        QTest::mouseClick(w_->Command4, Qt::LeftButton);
+        QVERIFY(!w_->HintLine->isVisible());
+        QTest::mouseClick(w_->Command4, Qt::LeftButton);
+        QVERIFY(w_->HintLine->isVisible());
+        playRight();
+        QVERIFY(!w_->HintLine->isVisible());
+    }
+
     void backAndPutBackInTheWindow() {
         open();
         start(QStringLiteral("game.csa"), false, false, QStringLiteral("0"));

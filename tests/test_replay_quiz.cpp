@@ -43,6 +43,7 @@ struct Recorder {
     std::deque<std::optional<bool>> promotions;  // answers to the 成/不成 choice, in order
     int promotionAsked = 0;
     QList<QPair<int, int>> selected;
+    QStringList hintLines;
     Ui ui() {
         Ui u;
         u.message = [this](const QString& t) { messages << t; };
@@ -58,6 +59,7 @@ struct Recorder {
         u.answered = [this](const MoveRecord& r) { answers << r; };
         u.showSummary = [this](const Summary& s) { summaries << s; };
         u.selectStand = [this](int n, int row) { selected << qMakePair(n, row); };
+        u.hintLine = [this](const QString& t) { hintLines << t; };
         return u;
     }
 };
@@ -174,6 +176,27 @@ private slots:
         // The next move starts at the bottom of the ladder, with no frame left over.
         QCOMPARE(fx.tr.hintRung, 0);
         QVERIFY(fx.inner(7, 6) != kBlue);
+    }
+
+    // The guidance may be hidden: every rung also goes to the hint line, which is taken
+    // away with the move it was given for, by answering or by 戻る.
+    void everyRungReachesTheHintLine() {
+        Fixture fx;
+        fx.tr.guidanceHidden = true;
+        fx.start(kEight);
+        const QStringList rungs{
+            QStringLiteral("歩を動かします。"), QStringLiteral("青い枠の歩を動かします。"),
+            QStringLiteral("青い枠から青い枠へ動かします。"), QStringLiteral("正解は▲７六歩です。")};
+        for (const QString& r : rungs) {
+            fx.hint();
+            QCOMPARE(fx.rec.hintLines.value(fx.rec.hintLines.size() - 1), r);
+        }
+        fx.move(77, 76);
+        QCOMPARE(fx.rec.hintLines.last(), QString());
+        fx.hint();
+        QCOMPARE(fx.rec.hintLines.last(), QStringLiteral("歩を動かします。"));
+        fx.back();
+        QCOMPARE(fx.rec.hintLines.last(), QString());
     }
 
     void hintForADropSelectsTheStandEntry() {
