@@ -12,6 +12,7 @@
 #include "core/komamove.h"
 #include "core/notation.h"
 #include "core/pieces.h"
+#include "core/piecetable.h"
 #include "core/textrules.h"
 #include "core/validate.h"
 
@@ -62,11 +63,11 @@ QString moveText(const Game& st, const Trainer& tr, int ply) {
     return movename(mv(st, ply));
 }
 
+// The hint names a piece as the shared piece table does, so it agrees with the answer
+// text and the stands (竜, not 龍).
 QString pieceName(PieceType t) {
-    static const char16_t* const names[] = {u"",   u"歩", u"香",   u"桂",   u"銀",   u"角", u"飛", u"金",
-                                            u"玉", u"と", u"成香", u"成桂", u"成銀", u"馬", u"龍"};
-    const int i = int(t);
-    return i >= 0 && i < int(std::size(names)) ? QString::fromUtf16(names[i]) : QString();
+    const int row = pieceRow(csaCode(t));
+    return row >= 0 ? QString::fromUtf16(kPieceRows[size_t(row)].name) : QString();
 }
 
 bool inZone(Color c, int rank) { return c == Black ? rank <= 3 : rank >= 7; }

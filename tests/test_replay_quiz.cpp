@@ -199,6 +199,36 @@ private slots:
         QCOMPARE(fx.rec.hintLines.last(), QString());
     }
 
+    // The hint names the piece as the answer text does.
+    void hintAndAnswerNameThePieceAlike_data() {
+        QTest::addColumn<QString>("piece");
+        QTest::addColumn<QString>("move");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("dragon") << "RY"
+                                << "+2223RY"
+                                << "竜";
+        QTest::newRow("horse") << "UM"
+                               << "+2223UM"
+                               << "馬";
+        QTest::newRow("promoted silver") << "NG"
+                                         << "+2223NG"
+                                         << "成銀";
+    }
+    void hintAndAnswerNameThePieceAlike() {
+        QFETCH(QString, piece);
+        QFETCH(QString, move);
+        QFETCH(QString, name);
+        Fixture fx;
+        QCOMPARE(fx.start(QStringLiteral("P-51OU\nP+59OU\nP+22%1\n+\n%2\n-5152OU\n").arg(piece, move)),
+                 StartResult::Started);
+        fx.hint();
+        QCOMPARE(fx.rec.hintLines.last(), name + QStringLiteral("を動かします。"));
+        fx.hint();
+        fx.hint();
+        fx.hint();
+        QCOMPARE(fx.rec.hintLines.last(), QStringLiteral("正解は▲２三") + name + QStringLiteral("です。"));
+    }
+
     void hintForADropSelectsTheStandEntry() {
         Fixture fx;
         fx.start(QStringLiteral("P-51OU\nP+59OU\nP+00KA00FU\n+\n+0055KA\n-5152OU\n"));
