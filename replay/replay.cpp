@@ -122,7 +122,7 @@ void beginDocumented(Game& st, Picture& pic, const Ui& ui) {
         const QString m2 = mv(st, 2);
         targetFromSource(st, m2);
         st.msg = QStringLiteral("初手、") + movename(m1) + u'(' + from(m1) + QStringLiteral(")。") + kCrLf +
-                 QStringLiteral("2手目、") + movename(m2) + u'(' + from(m2) +
+                 QStringLiteral("2手目、") + moveNameAt(st, 2) + u'(' + from(m2) +
                  QStringLiteral(")を指してください。");
     } else {
         drawBoard(st, pic, ui, false);

@@ -791,33 +791,40 @@ private slots:
         QTest::addColumn<QString>("startPly");
         QTest::addColumn<QString>("steps");  // a advance, h the move by hand, b 戻る
         QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("record");
         const QString reply4 = QStringLiteral("4手目、△２二同銀。\r\n5手目、▲４五角(00)を指してください。");
         const QString ask4 = QStringLiteral("3手目、▲２二馬。\r\n4手目、△２二同銀(31)を指してください。");
         const QString ask8 = QStringLiteral("7手目、▲３四角。\r\n8手目、△３四同銀(33)を指してください。");
         QTest::newRow("reply, advance") << false << ""
-                                        << "aa" << reply4;
+                                        << "aa" << reply4 << kTrades;
         QTest::newRow("reply, by hand then advance") << false << ""
-                                                     << "ha" << reply4;
+                                                     << "ha" << reply4 << kTrades;
         QTest::newRow("reply, advance and back") << false << ""
-                                                 << "aaab" << reply4;
+                                                 << "aaab" << reply4 << kTrades;
         QTest::newRow("request, advance") << true << ""
-                                          << "a" << ask4;
+                                          << "a" << ask4 << kTrades;
         QTest::newRow("request, by hand then advance") << true << ""
-                                                       << "hha" << ask8;
+                                                       << "hha" << ask8 << kTrades;
         QTest::newRow("request, advance and back") << true << ""
-                                                   << "aaaab" << ask8;
+                                                   << "aaaab" << ask8 << kTrades;
         QTest::newRow("request, start ply") << true << "4"
-                                            << "" << ask4;
+                                            << "" << ask4 << kTrades;
         QTest::newRow("request, start ply and back") << true << "4"
-                                                     << "hb" << ask4;
+                                                     << "hb" << ask4 << kTrades;
+        // The second player's first request, made with the game's start.
+        QTest::newRow("first request")
+            << true << ""
+            << "" << QStringLiteral("初手、▲２四飛(28)。\r\n2手目、△２四同飛(21)を指してください。")
+            << QStringLiteral("P-51OU\nP+59OU\nP+28HI\nP-21HI\n+\n+2824HI\n-2124HI\n+5958OU\n");
     }
     void sameSquareSurvivesEveryRoad() {
         QFETCH(bool, gote);
         QFETCH(QString, startPly);
         QFETCH(QString, steps);
         QFETCH(QString, label);
+        QFETCH(QString, record);
         Fixture fx{Mode::Replay};
-        QCOMPARE(fx.start(kTrades, gote, startPly), StartResult::Started);
+        QCOMPARE(fx.start(record, gote, startPly), StartResult::Started);
         for (QChar c : steps) {
             if (c == u'a') {
                 fx.advance();
