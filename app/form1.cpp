@@ -289,7 +289,8 @@ void Form1::rebuildStand(int n) {
 void Form1::toggleGuidance() {
     const bool hide = !Label2->isHidden();
     Label2->setHidden(hide);
-    trainer.guidanceHidden = hide;
+    razo::trainerHideGuidance(trainer, hide);
+    HintLine->setVisible(hide && !HintLine->text().isEmpty());
     Command4->setText(hide ? QStringLiteral("<") : QStringLiteral("x"));
 }
 

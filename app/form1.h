@@ -135,6 +135,7 @@ public:
     QCheckBox* Check2 = nullptr;      // 並べでも標準の表記
     QPushButton* Command8 = nullptr;  // ヒント
     QPushButton* Command9 = nullptr;  // 戻る
+    QLabel* HintLine = nullptr;       // the hint while the guidance is hidden
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -28,6 +28,7 @@ store::MoveResult moveResult(const MoveRecord& m, bool repeat) {
     r.gaveUp = m.gaveUp;
     r.ms = m.ms;
     r.repeat = repeat;
+    r.scheduled = schedulesReview(m);
     return r;
 }
 

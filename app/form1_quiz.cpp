@@ -77,6 +77,11 @@ void Form1::buildQuizControls() {
     Command9 = place(new QPushButton(QStringLiteral("戻る"), client), "Command9", 460, 404, 65, 29);
     Command9->setToolTip(QStringLiteral("自分の手と相手の応手を取り消します (Backspace)"));
     Command8->hide();
+    // Where the guidance's first line would be, so a hint is seen with the guidance hidden.
+    HintLine = place(new QLabel(client), "HintLine", 84, 448, 361, 21);
+    HintLine->setFont(Label2->font());
+    HintLine->setPalette(Label2->palette());
+    HintLine->hide();
 }
 
 void Form1::wireQuiz() {
@@ -86,6 +91,10 @@ void Form1::wireQuiz() {
     Text2->setText(o.startPly);
     Check2->setChecked(o.standardNotation);
 
+    ui.hintLine = [this](const QString& t) {
+        HintLine->setText(t);
+        HintLine->setVisible(!t.isEmpty() && Label2->isHidden());
+    };
     connect(Command8, &QPushButton::clicked, this, &Form1::hintClicked);
     connect(Command9, &QPushButton::clicked, this, &Form1::backClicked);
     connect(Picture1, &razo::BoardView::cancelled, this, &Form1::putBackAsked);
@@ -159,9 +168,12 @@ void Form1::showSummaryWindow(const razo::Summary& s) {
         box.setObjectName(QStringLiteral("summary"));
         box.setWindowTitle(QStringLiteral("結果 - ") + s.file);
         auto* layout = new QVBoxLayout(&box);
-        auto* head = new QLabel(s.complete ? QStringLiteral("棋譜の終わりまで出題しました。")
-                                           : QStringLiteral("途中までの結果です。"),
+        auto* head = new QLabel(!s.complete             ? QStringLiteral("途中までの結果です。")
+                                : !s.stopNote.isEmpty() ? s.stopNote
+                                                        : QStringLiteral("棋譜の終わりまで出題しました。"),
                                 &box);
+        head->setObjectName(QStringLiteral("head"));
+        head->setWordWrap(true);
         layout->addWidget(head);
         auto* form = new QFormLayout;
         auto add = [&](const QString& k, const QString& v) {

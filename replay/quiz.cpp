@@ -6,11 +6,13 @@
 
 #include <QDateTime>
 #include <algorithm>
+#include <utility>
 
 #include "core/gamepos.h"
 #include "core/komamove.h"
 #include "core/notation.h"
 #include "core/pieces.h"
+#include "core/piecetable.h"
 #include "core/textrules.h"
 #include "core/validate.h"
 
@@ -61,11 +63,11 @@ QString moveText(const Game& st, const Trainer& tr, int ply) {
     return movename(mv(st, ply));
 }
 
+// The hint names a piece as the shared piece table does, so it agrees with the answer
+// text and the stands (竜, not 龍).
 QString pieceName(PieceType t) {
-    static const char16_t* const names[] = {u"",   u"歩", u"香",   u"桂",   u"銀",   u"角", u"飛", u"金",
-                                            u"玉", u"と", u"成香", u"成桂", u"成銀", u"馬", u"龍"};
-    const int i = int(t);
-    return i >= 0 && i < int(std::size(names)) ? QString::fromUtf16(names[i]) : QString();
+    const int row = pieceRow(csaCode(t));
+    return row >= 0 ? QString::fromUtf16(kPieceRows[size_t(row)].name) : QString();
 }
 
 // Every record move as the rules engine reads it, from the start position in st. The
@@ -127,6 +129,8 @@ void restore(Game& st, Trainer& tr, const Snapshot& s) {
 // (never the record's last move); the quiz mode frames every reply.
 void redraw(const Game& st, const Trainer& tr, Picture& pic, const Ui& ui) {
     for (const QString& e : BanReload(st, pic)) ui.say(e);
+    // The hint line goes with the move it was given for.
+    if (tr.hintRung == 0 && ui.hintLine) ui.hintLine(QString());
     if (tr.framed > 0 && (tr.mode == Mode::Quiz || tr.framed < st.lasttesu)) {
         const QString m = mv(st, tr.framed);
         const std::optional<int> x = cintAt(m, 4), y = cintAt(m, 5);
@@ -146,6 +150,28 @@ void resetMove(Trainer& tr) {
     tr.hintRung = 0;
     tr.askedAt = now(tr);
     tr.lift = Lift{};
+    tr.wrongPick = Lift{};
+    tr.guidanceSeen = !tr.guidanceHidden;
+}
+
+// Counts a click that does not follow the record, one miss per wrong idea: choosing a
+// wrong piece is one, and the click after it (on that piece again, putting it back, or
+// on any square that is not another piece to choose) belongs to it. choice is what was
+// clicked when it chose a piece, None otherwise.
+void countMiss(Trainer& tr, const Lift& choice) {
+    const Lift before = std::exchange(tr.wrongPick, choice);
+    if (before.kind != Lift::None && (choice.kind == Lift::None || choice == before)) {
+        tr.wrongPick = Lift{};
+        return;
+    }
+    ++tr.misses;
+}
+
+// The click on (x, y) as a choice of a piece of the side to move, None for any other square.
+Lift boardChoice(const Game& st, int x, int y) {
+    const QString sign = mid(mv(st, st.tesu), 1, 1);
+    const QString& cell = st.ban[size_t(x)][size_t(y)];
+    return !sign.isEmpty() && cell.startsWith(sign) ? Lift{Lift::Board, x, y, 0, 0} : Lift{};
 }
 
 int standOf(const Game& st, const QString& sign) { return sign == u"+" ? st.rev() : 1 - st.rev(); }
@@ -176,6 +202,7 @@ void putBackSilently(Game& st, Trainer& tr) {
     }
     st.held().clear();
     tr.lift = Lift{};
+    tr.wrongPick = Lift{};
 }
 
 void record(const Game& st, Trainer& tr, const Ui& ui, int ply, bool gaveUp) {
@@ -188,6 +215,7 @@ void record(const Game& st, Trainer& tr, const Ui& ui, int ply, bool gaveUp) {
     r.gaveUp = gaveUp;
     r.firstTry = !gaveUp && tr.misses == 0 && tr.hintRung == 0;
     r.ms = std::max<qint64>(0, now(tr) - tr.askedAt);
+    r.shown = tr.mode == Mode::Replay && (tr.guidanceSeen || !tr.guidanceHidden);
     // A move answered again after 「戻る」 keeps its first answer.
     for (const MoveRecord& o : tr.records)
         if (o.ply == r.ply) return;
@@ -206,6 +234,8 @@ void endGame(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
                    QStringLiteral("手でこの棋譜は終了となります。お疲れ様でした。");
     const QString note = resultNote(st);
     text = tr.mode == Mode::Quiz ? text + note : lines(text, note);
+    // The record's own end and result lie past the move that stopped it.
+    if (!tr.stopNote.isEmpty()) text = tr.stopNote;
     st.waitx = st.waity = 50;
     tr.ended = true;
     tr.hintRung = 0;
@@ -233,8 +263,8 @@ void request(Game& st, Trainer& tr, Picture& pic, const Ui& ui, const QString& p
             plyName(st.tesu) + QStringLiteral("、") + sideMark(mid(m, 1, 1)) + QStringLiteral("の番です。");
     else
         st.msg = plyName(st.tesu) + QStringLiteral("、") +
-                 (standardText(tr) ? moveText(st, tr, st.tesu) : movename(m)) + u'(' + mid(m, 2, 2) +
-                 QStringLiteral(")を指してください。");
+                 (standardText(tr) ? moveText(st, tr, st.tesu) : moveNameAt(st, st.tesu)) + u'(' +
+                 mid(m, 2, 2) + QStringLiteral(")を指してください。");
     resetMove(tr);
     setLabel(st, ui, lines(prev, st.msg));
     redraw(st, tr, pic, ui);
@@ -243,7 +273,7 @@ void request(Game& st, Trainer& tr, Picture& pic, const Ui& ui, const QString& p
 
 QString playedLine(const Game& st, const Trainer& tr, int ply) {
     return plyName(ply) + QStringLiteral("、") +
-           (standardText(tr) ? moveText(st, tr, ply) : movename(mv(st, ply))) + QStringLiteral("。");
+           (standardText(tr) ? moveText(st, tr, ply) : moveNameAt(st, ply)) + QStringLiteral("。");
 }
 
 // After the user's move at st.tesu (already on the board): its frame and the reply's
@@ -277,7 +307,7 @@ void replyAndAsk(Game& st, Trainer& tr, Picture& pic, const Ui& ui, const QStrin
 }
 
 void wrong(Game& st, Trainer& tr, Picture& pic, const Ui& ui, const QString& why, int file, int rank) {
-    ++tr.misses;
+    countMiss(tr, st.held().isEmpty() ? boardChoice(st, file, rank) : Lift{});
     setLabel(st, ui, QStringLiteral("違います。") + why + kCrLf + st.msg);
     markSquare(st, pic, file, rank, Mark::Wrong);
 }
@@ -298,6 +328,7 @@ void quizPress(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
         st.held() = st.ban[size_t(x)][size_t(y)];
         st.ban[size_t(x)][size_t(y)].clear();
         tr.lift = Lift{Lift::Board, x, y, 0, 0};
+        tr.wrongPick = Lift{};
         st.waitx = p->to / 10;
         st.waity = p->to % 10;
         setLabel(st, ui, code2kanji(st.held()) + QStringLiteral("を持った。") + kCrLf + st.msg);
@@ -331,7 +362,9 @@ void finishDocumented(Game& st, Trainer& tr, Picture& pic, const Ui& ui, int tes
     else tr.framed = 0;
     if (!wasLocked && locked(st)) {
         tr.ended = true;
-        if (const QString note = resultNote(st); !note.isEmpty()) setLabel(st, ui, lines(st.label2, note));
+        if (!tr.stopNote.isEmpty()) setLabel(st, ui, tr.stopNote);
+        else if (const QString note = resultNote(st); !note.isEmpty())
+            setLabel(st, ui, lines(st.label2, note));
         tr.history.push_back(snap(st, tr));
         return;
     }
@@ -358,7 +391,9 @@ StartResult startTraining(Game& st, Trainer& tr, Picture& pic, const Ui& ui, con
     tr.ended = false;
     tr.history.clear();
     tr.records.clear();
+    tr.stopNote.clear();
     resetMove(tr);
+    if (ui.hintLine) ui.hintLine(QString());
     const StartResult r = loadForStart(st, ui, in, names);
     if (r != StartResult::Started) return r;
     tr.userFirst = userMovesFirst(st);
@@ -382,7 +417,14 @@ StartResult startTraining(Game& st, Trainer& tr, Picture& pic, const Ui& ui, con
                          : (quiz ? QStringLiteral("出題できる手がありません。")
                                  : QStringLiteral("並べられる手がありません。"));
             ui.say(check.impossible->message + u'\n' + rest);
+            // The moves from the impossible one on are dropped, so neither the reply
+            // nor 「進める」 can play them.
+            for (int k = std::max(upto, 0) + 1; k <= st.lasttesu && k < kMoveCells; ++k)
+                st.moves[size_t(k)].truncate(0);
             st.lasttesu = upto;
+            tr.stopNote = QString::number(upto) + QStringLiteral("手目までで棋譜を終えます（") +
+                          QString::number(check.impossible->ply) + QStringLiteral("手目 ") +
+                          movename(check.impossible->move) + QStringLiteral("は指せない手です）。");
         }
     }
     tr.plies = readPlies(st);
@@ -458,9 +500,10 @@ void trainerPress(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
         finishDocumented(st, tr, pic, ui, tesuBefore, false);
     } else if (!heldBefore && !st.held().isEmpty()) {
         tr.lift = Lift{Lift::Board, x, y, 0, 0};
+        tr.wrongPick = Lift{};
         drawLifted(st, pic, x, y, st.held());
     } else if (miss) {
-        ++tr.misses;
+        countMiss(tr, heldBefore ? Lift{} : boardChoice(st, x, y));
         if (tr.guidanceHidden) markSquare(st, pic, x, y, Mark::Wrong);
     }
 }
@@ -474,8 +517,12 @@ void trainerStandClick(Game& st, Trainer& tr, Picture& pic, const Ui& ui, int n,
     if (tr.mode == Mode::Replay) {
         const bool heldBefore = !st.held().isEmpty();
         standClick(st, pic, ui, n, row);
-        if (!heldBefore && !st.held().isEmpty()) tr.lift = Lift{Lift::Stand, 0, 0, n, row};
-        else ++tr.misses;
+        if (!heldBefore && !st.held().isEmpty()) {
+            tr.lift = Lift{Lift::Stand, 0, 0, n, row};
+            tr.wrongPick = Lift{};
+        } else {
+            countMiss(tr, heldBefore || row < 0 ? Lift{} : Lift{Lift::Stand, 0, 0, n, row});
+        }
         return;
     }
     if (!st.held().isEmpty() || row < 0) return;
@@ -485,13 +532,14 @@ void trainerStandClick(Game& st, Trainer& tr, Picture& pic, const Ui& ui, int n,
     const QString wanted = code2kanji(mid(m, 1, 1) + csaCode(p->piece));
     if (!p->drop || n < 0 || n > 1 || row >= st.list1[size_t(n)].size() ||
         st.list1[size_t(n)][row] != wanted || n != standOf(st, mid(m, 1, 1))) {
-        ++tr.misses;
+        countMiss(tr, Lift{Lift::Stand, 0, 0, n, row});
         setLabel(st, ui, QStringLiteral("違います。その駒ではありません。") + kCrLf + st.msg);
         return;
     }
     st.held() = kanji2code(wanted);
     st.list1[size_t(n)].removeAt(row);
     tr.lift = Lift{Lift::Stand, 0, 0, n, row};
+    tr.wrongPick = Lift{};
     st.waitx = p->to / 10;
     st.waity = p->to % 10;
     setLabel(st, ui, wanted + QStringLiteral("を持った。") + kCrLf + st.msg);
@@ -505,6 +553,7 @@ void trainerAdvance(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
         if (!tr.ended && st.tesu >= 1 && st.tesu <= st.lasttesu) record(st, tr, ui, st.tesu, true);
         advance(st, pic, ui);
         if (!tr.ended) finishDocumented(st, tr, pic, ui, tesuBefore, wasLocked);
+        else if (!tr.stopNote.isEmpty()) setLabel(st, ui, tr.stopNote);
         return;
     }
     if (tr.ended || st.tesu < 1 || st.tesu > st.lasttesu) return;
@@ -551,6 +600,8 @@ void trainerHint(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
         ui.selectStand(n, int(st.list1[size_t(n)].indexOf(code2kanji(mid(m, 1, 1) + csaCode(p->piece)))));
     }
     setLabel(st, ui, text + kCrLf + st.msg);
+    // With the guidance hidden the label is not seen: every rung shows in the hint line.
+    if (ui.hintLine) ui.hintLine(text);
     redraw(st, tr, pic, ui);
 }
 
@@ -571,6 +622,13 @@ void trainerBack(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
     redraw(st, tr, pic, ui);
 }
 
+void trainerHideGuidance(Trainer& tr, bool hidden) {
+    tr.guidanceHidden = hidden;
+    if (!hidden) tr.guidanceSeen = true;
+}
+
+bool schedulesReview(const MoveRecord& m) { return !m.shown; }
+
 void trainerLeave(Game& st, Trainer& tr, const Ui& ui) {
     if (tr.mode == Mode::Quiz && !tr.ended && !tr.records.isEmpty() && ui.showSummary)
         ui.showSummary(summarize(st, tr));
@@ -581,6 +639,7 @@ void trainerLeave(Game& st, Trainer& tr, const Ui& ui) {
 Summary summarize(const Game& st, const Trainer& tr) {
     Summary s;
     s.file = st.lastfile;
+    s.stopNote = tr.stopNote;
     s.complete = tr.ended && st.tesu > st.lasttesu;
     QList<MoveRecord> all = tr.records;
     std::sort(all.begin(), all.end(), [](const MoveRecord& a, const MoveRecord& b) { return a.ply < b.ply; });

@@ -33,7 +33,16 @@ struct MoveRecord {
     int hints = 0;          // hint rungs used, 0..4
     bool gaveUp = false;    // 「進める」 played it
     qint64 ms = 0;          // from the request to the move, by Trainer::clock
+    // 並べ with the guidance on screen at some time while it was asked: the request
+    // named the move, so the answer says nothing about remembering it.
+    bool shown = false;
 };
+
+// Whether an answer may create or move a review item. A move shown to the player never
+// does; any other answer goes by its result (a miss, a hint or 「進める」 makes an
+// item, a first-try answer moves a due one up). So in 並べ only a move asked with the
+// guidance hidden counts, and only a miss or 「進める」 there creates an item.
+bool schedulesReview(const MoveRecord& m);
 
 // The figures shown at the end of a game (or when it is left early).
 struct Summary {
@@ -48,6 +57,7 @@ struct Summary {
     qint64 totalMs = 0;
     qint64 averageMs = 0;      // totalMs / asked, 0 when nothing was asked
     QList<MoveRecord> missed;  // the moves not right at the first try, in ply order
+    QString stopNote;          // the record was cut short before a move that cannot be played
 };
 
 // What the hint ladder and the promotion choice need to know about a record move.
@@ -84,17 +94,26 @@ struct Trainer {
     int framed = 0;                 // ply whose destination is framed on the board, 0 none
     bool ended = false;             // the record has ended (the summary was offered)
     std::vector<Snapshot> history;  // one per request, the current one last
-    QList<MoveRecord> records;      // answered moves of this game, in answer order
+    // Where and why the game stops early: the record goes on with a move that cannot be
+    // played. Empty for a record played to its own end.
+    QString stopNote;
+    QList<MoveRecord> records;  // answered moves of this game, in answer order
 
     // The move asked now.
     int misses = 0;
     int hintRung = 0;  // 0..4
     qint64 askedAt = 0;
+    bool guidanceSeen = false;  // the guidance was on screen at some time since the request
     struct Lift {
         enum Kind { None, Board, Stand } kind = None;
         int file = 0, rank = 0;  // Board: the square it came from
         int n = 0, row = 0;      // Stand: the list and row it came from
+        bool operator==(const Lift&) const = default;
     } lift;
+    // A wrong piece just chosen (on the board or a stand, as a Lift says where): the
+    // click after it, on it again or on the square it was meant for, is the same
+    // wrong idea and no second miss.
+    Lift wrongPick;
 };
 
 // The start command in either mode. in.startPly is the 開始手数 entry ("" = 1): the moves
@@ -115,6 +134,8 @@ void trainerPutBack(Game& st, Trainer& tr, Picture& pic, const Ui& ui);
 void trainerHint(Game& st, Trainer& tr, Picture& pic, const Ui& ui);
 // 「戻る」: takes back the user's last move and the reply to it.
 void trainerBack(Game& st, Trainer& tr, Picture& pic, const Ui& ui);
+// 「x」 and 「<」: the guidance hidden or shown again, in the middle of a move too.
+void trainerHideGuidance(Trainer& tr, bool hidden);
 // Leaving a game through the menu: shows the summary of a quiz game with answers.
 void trainerLeave(Game& st, Trainer& tr, const Ui& ui);
 

@@ -42,15 +42,10 @@ QString endText(const Game& st) {
            QStringLiteral("手でこの棋譜は終了となります。お疲れ様でした。");
 }
 
-// The request for moves(tesu); with "同" when it lands where the move before it did
-// (only after a move played by hand).
-QString request(const Game& st, bool withDou) {
-    const QString cur = mv(st, st.tesu);
-    QString text = movename(cur);
-    if (withDou && mid(cur, 4, 2) == mid(mv(st, st.tesu - 1), 4, 2))
-        text = movename(QStringLiteral("同") + cur);
-    return QString::number(st.tesu) + QStringLiteral("手目、") + text + u'(' + from(cur) +
-           QStringLiteral(")を指してください。");
+// The request for moves(tesu), with "同" when it lands where the move before it did.
+QString request(const Game& st) {
+    return QString::number(st.tesu) + QStringLiteral("手目、") + moveNameAt(st, st.tesu) + u'(' +
+           from(mv(st, st.tesu)) + QStringLiteral(")を指してください。");
 }
 
 void finishIfEnded(Game& st, const Ui& ui) {
@@ -63,6 +58,13 @@ void finishIfEnded(Game& st, const Ui& ui) {
 int standOf(const Game& st, const QString& sign) { return sign == u"+" ? st.rev() : 1 - st.rev(); }
 
 }  // namespace
+
+QString moveNameAt(const Game& st, int ply) {
+    const QString cur = mv(st, ply);
+    if (cur.size() == 7 && mid(cur, 4, 2) == mid(mv(st, ply - 1), 4, 2))
+        return movename(QStringLiteral("同") + cur);
+    return movename(cur);
+}
 
 void drawBoard(const Game& st, Picture& pic, const Ui& ui, bool frame) {
     for (const QString& e : BanReload(st, pic)) ui.say(e);
@@ -120,7 +122,7 @@ void beginDocumented(Game& st, Picture& pic, const Ui& ui) {
         const QString m2 = mv(st, 2);
         targetFromSource(st, m2);
         st.msg = QStringLiteral("初手、") + movename(m1) + u'(' + from(m1) + QStringLiteral(")。") + kCrLf +
-                 QStringLiteral("2手目、") + movename(m2) + u'(' + from(m2) +
+                 QStringLiteral("2手目、") + moveNameAt(st, 2) + u'(' + from(m2) +
                  QStringLiteral(")を指してください。");
     } else {
         drawBoard(st, pic, ui, false);
@@ -182,10 +184,9 @@ void boardPress(Game& st, Picture& pic, const Ui& ui) {
 
     // The user's move, framed, is on screen with the reply's announcement before the
     // pause; the reply comes after it.
-    const QString r = mv(st, st.tesu + 1);
-    const QString replyText = mid(r, 4, 2) == mid(m, 4, 2) ? movename(QStringLiteral("同") + r) : movename(r);
     showLabel(st, ui,
-              QString::number(st.tesu + 1) + QStringLiteral("手目、") + replyText + QStringLiteral("。"));
+              QString::number(st.tesu + 1) + QStringLiteral("手目、") + moveNameAt(st, st.tesu + 1) +
+                  QStringLiteral("。"));
     drawBoard(st, pic, ui);
     ui.flush();
     ui.sleep(roundEven(st.wait));
@@ -197,7 +198,7 @@ void boardPress(Game& st, Picture& pic, const Ui& ui) {
 
     ++st.tesu;
     targetFromSource(st, mv(st, st.tesu));
-    st.msg = request(st, true);
+    st.msg = request(st);
     showLabel(st, ui, st.label2 + kCrLf + st.msg);
     finishIfEnded(st, ui);
 }
@@ -241,15 +242,14 @@ void advance(Game& st, Picture& pic, const Ui& ui) {
 
     const QString reply = mv(st, st.tesu);
     play(st, ui, reply);
-    st.msg =
-        QString::number(st.tesu) + QStringLiteral("手目、") + movename(reply) + QStringLiteral("。") + kCrLf;
+    st.msg = QString::number(st.tesu) + QStringLiteral("手目、") + moveNameAt(st, st.tesu) +
+             QStringLiteral("。") + kCrLf;
     drawBoard(st, pic, ui);
 
     ++st.tesu;
     const QString next = mv(st, st.tesu);
     targetFromSource(st, next);
-    st.msg += QString::number(st.tesu) + QStringLiteral("手目、") + movename(next) + u'(' + from(next) +
-              QStringLiteral(")を指してください。");
+    st.msg += request(st);
     showLabel(st, ui, st.msg);
     finishIfEnded(st, ui);
 }

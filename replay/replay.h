@@ -48,6 +48,10 @@ void standClick(Game& st, Picture& pic, const Ui& ui, int n, int row);
 // "進める": plays the user's move and the reply.
 void advance(Game& st, Picture& pic, const Ui& ui);
 
+// The documented name of moves(ply), "△２二同銀" when it lands where the move before it
+// did; "" past the record.
+QString moveNameAt(const Game& st, int ply);
+
 // Redraws the board from st and frames the destination of moves(tesu) when that move
 // gets one; errors of the redraw go to the message box.
 void drawBoard(const Game& st, Picture& pic, const Ui& ui, bool frame = true);

@@ -24,6 +24,9 @@ struct Ui {
     std::function<std::optional<bool>(int file, int rank)> choosePromotion;
     std::function<void(const MoveRecord&)> answered;  // once per answered user move
     std::function<void(const Summary&)> showSummary;  // end of a quiz game
+    // The hint's text as a short line that stays on screen while the guidance is hidden;
+    // "" takes it away.
+    std::function<void(const QString&)> hintLine;
     // Selects row of stand list n (the hint for a drop); -1 clears the selection.
     std::function<void(int n, int row)> selectStand;
 

@@ -112,7 +112,7 @@ Answered TrainingLog::record(qint64 game, const MoveResult& in, std::optional<qi
         cur = {q.value(1).toInt(), sql::fromDb(q.value(2))};
     }
     q.finish();
-    if (existing || kind != Answer::Right) {
+    if (r.scheduled && (existing || kind != Answer::Right)) {
         const Schedule s = next(cur, kind, at, session);
         const bool ok =
             existing ? sql::exec(q, QStringLiteral("UPDATE review SET level = ?, due = ? WHERE id = ?"),

@@ -16,6 +16,7 @@ struct MoveResult {
     bool gaveUp = false;    // the user had the move played for them
     qint64 ms = 0;          // from the request to the right move
     bool repeat = false;    // the second showing of a missed item in a review session
+    bool scheduled = true;  // false: kept as an answer, no review item created or moved
 };
 
 // The answer as the ladder sees it; a give-up outweighs a hint, a hint a miss.

@@ -71,6 +71,8 @@ private slots:
     void quizMissesThenReviewToTheEnd();
     void movedRecordFoundMissingSkipped();
     void statsListsGamesAndExports();
+    void whichAnswersMakeReviewItems_data();
+    void whichAnswersMakeReviewItems();
 };
 
 // A record with items from both sides becomes two steps, first player first, each in
@@ -358,3 +360,61 @@ void TestAppLog::statsListsGamesAndExports() {
 
 QTEST_MAIN(TestAppLog)
 #include "test_app_log.moc"
+
+// The rule that turns an answered move into a review item, through the log itself: a
+// move shown in 並べ (the guidance on screen) is kept but never scheduled, not even
+// moving a due item up; with the guidance hidden a miss or 「進める」 makes an item.
+void TestAppLog::whichAnswersMakeReviewItems_data() {
+    QTest::addColumn<bool>("dueBefore");  // a missed answer made the item 5 hours earlier
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<int>("misses");
+    QTest::addColumn<int>("hints");
+    QTest::addColumn<bool>("gaveUp");
+    QTest::addColumn<int>("items");
+    QTest::addColumn<int>("level");  // of the item afterwards, -1 for none
+    QTest::newRow("並べ shown, 進める") << false << true << 0 << 0 << true << 0 << -1;
+    QTest::newRow("並べ shown, missed") << false << true << 2 << 0 << false << 0 << -1;
+    QTest::newRow("並べ shown, right") << false << true << 0 << 0 << false << 0 << -1;
+    QTest::newRow("並べ hidden, 進める") << false << false << 0 << 0 << true << 1 << 0;
+    QTest::newRow("並べ hidden, missed") << false << false << 1 << 0 << false << 1 << 0;
+    QTest::newRow("並べ hidden, right") << false << false << 0 << 0 << false << 0 << -1;
+    QTest::newRow("quiz, hinted") << false << false << 0 << 1 << false << 1 << 0;
+    QTest::newRow("due item, shown right: left as it was") << true << true << 0 << 0 << false << 1 << 0;
+    QTest::newRow("due item, shown 進める: left as it was") << true << true << 0 << 0 << true << 1 << 0;
+    QTest::newRow("due item, hidden right: moves up") << true << false << 0 << 0 << false << 1 << 1;
+}
+void TestAppLog::whichAnswersMakeReviewItems() {
+    QFETCH(bool, dueBefore);
+    QFETCH(bool, shown);
+    QFETCH(int, misses);
+    QFETCH(int, hints);
+    QFETCH(bool, gaveUp);
+    QFETCH(int, items);
+    QFETCH(int, level);
+    razo::store::TrainingLog log([this] { return clock_.t; });
+    QCOMPARE(log.open(logPath()), QString());
+    razo::store::RecordInfo rec;
+    rec.hash = QStringLiteral("abc");
+    rec.path = sc_.rec() + QStringLiteral("/game.csa");
+    const auto g = log.startGame(rec, Mode::Replay, 0);
+    QVERIFY(g);
+    razo::MoveRecord m;
+    m.ply = 3;
+    m.move = QStringLiteral("+2726FU");
+    if (dueBefore) {
+        m.misses = 1;
+        QVERIFY(log.answer(*g, razo::moveResult(m)).saved);
+        clock_.t = clock_.t.addSecs(5 * kH);
+    }
+    const QDateTime dueWas = dueBefore ? log.reviewItems().value(0).due : QDateTime();
+    m.shown = shown;
+    m.misses = misses;
+    m.hints = hints;
+    m.gaveUp = gaveUp;
+    m.firstTry = !gaveUp && misses == 0 && hints == 0;
+    QVERIFY(log.answer(*g, razo::moveResult(m)).saved);
+    const QList<razo::store::ReviewItem> got = log.reviewItems();
+    QCOMPARE(got.size(), items);
+    if (level >= 0) QCOMPARE(got[0].level, level);
+    if (dueBefore && shown) QCOMPARE(got[0].due, dueWas);
+}

@@ -1,7 +1,9 @@
 // The quiz mode in the real window, offscreen: a whole real record with right and
 // wrong clicks, hints by button and key, one 進める, ending in the summary; 戻る and
 // putting a piece back with the right button; the options file.
+#include <QDialog>
 #include <QSettings>
+#include <QTimer>
 #include <QtTest>
 
 #include "core/pieces.h"
@@ -147,6 +149,60 @@ private slots:
         QCOMPARE(summaries_.size(), 2);
         QCOMPARE(summaries_[1].asked, 2);
         QCOMPARE(summaries_[1].firstTry, 2);
+    }
+
+    // With the guidance hidden every hint rung still shows, in a line of its own; it
+    // follows 「x」 and 「<」 and goes with the move.
+    void hintsShowWithTheGuidanceHidden() {
+        openQuiz();
+        start(QStringLiteral("game.csa"), false, false, QStringLiteral("0"));
+        QTest::mouseClick(w_->Command8, Qt::LeftButton);
+        QVERIFY(!w_->HintLine->isVisible());  // the guidance shows it
+        QTest::mouseClick(w_->Command4, Qt::LeftButton);
+        QVERIFY(w_->Label2->isHidden());
+        QVERIFY(w_->HintLine->isVisible());
+        QCOMPARE(w_->HintLine->text(), QStringLiteral("歩を動かします。"));
+        for (const char* rung :
+             {"青い枠の歩を動かします。", "青い枠から青い枠へ動かします。", "正解は▲７六歩です。"}) {
+            QTest::mouseClick(w_->Command8, Qt::LeftButton);
+            QVERIFY(w_->HintLine->isVisible());
+            QCOMPARE(w_->HintLine->text(), QString::fromUtf8(rung));
+        }
+        QTest::mouseClick(w_->Command4, Qt::LeftButton);
+        QVERIFY(!w_->HintLine->isVisible());
+        QTest::mouseClick(w_->Command4, Qt::LeftButton);
+        QVERIFY(w_->HintLine->isVisible());
+        playRight();
+        QVERIFY(!w_->HintLine->isVisible());
+    }
+
+    // A KIF record that goes on with an impossible move: the game ends at the stop, and
+    // the label and the summary window say where it stopped and why.
+    void cutShortRecordSaysWhereItStopped() {
+        QVERIFY(putFile(rec() + "/cut.kif", QStringLiteral("手合割：平手\n"
+                                                           "   1 ７六歩(77)\n   2 ３四歩(33)\n"
+                                                           "   3 ２一角成(88)\n")
+                                                .toUtf8()));
+        open();
+        w_->Option6->click();
+        start(QStringLiteral("cut.kif"), false, false, QStringLiteral("0"));
+        QVERIFY(w_->shown.value(0).endsWith(QStringLiteral("2手目までを出題します。")));
+        QString head;
+        QTimer poll;  // the summary window runs its own loop: read it there, then close it
+        connect(&poll, &QTimer::timeout, this, [&] {
+            for (QWidget* t : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QDialog*>(t);
+                if (!box || box->objectName() != u"summary" || !box->isVisible()) continue;
+                if (auto* l = box->findChild<QLabel*>(QStringLiteral("head"))) head = l->text();
+                box->reject();
+            }
+        });
+        poll.start(10);
+        playRight();
+        const QString stop = QStringLiteral("2手目までで棋譜を終えます（3手目 ▲２一馬は指せない手です）。");
+        QCOMPARE(head, stop);
+        QCOMPARE(w_->Label2->text(), stop);
+        QCOMPARE(w_->st.ban[8][8], QStringLiteral("+KA"));
     }
 
     void backAndPutBackInTheWindow() {
