@@ -293,11 +293,19 @@ void Form1::toggleGuidance() {
     Command4->setText(hide ? QStringLiteral("<") : QStringLiteral("x"));
 }
 
-// Back to the title panel; the board and the target stay as they are.
+// Back to the title panel; the board and the target stay as they are. Held busy so
+// that 「間違えた手をもう一度」 in the summary shown here starts its game after the
+// title panel is up, not beneath it.
 void Form1::gotoTitle() {
+    Busy busy(*this);
     razo::trainerLeave(st, trainer, ui);  // a quiz left early shows its figures so far
-    refreshFiles();                       // a record saved meanwhile shows up
+    backToTitle();
+}
+
+void Form1::backToTitle() {
+    refreshFiles();  // a record saved meanwhile shows up
     showTitlePanel(true);
+    setWindowTitle(st.apptitle);  // the record's event named the game, not the panel
     st.list1[0].clear();
     st.list1[1].clear();
     rebuildStand(0);

@@ -181,6 +181,8 @@ private:
     void standClicked(int n);
     void advanceClicked();
     void gotoTitle();
+    // The title panel again, the game as it stands (the end of a review session too).
+    void backToTitle();
     void showTitlePanel(bool on);
     void quitAsked();
     void aboutAsked();
