@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTimer>
 #include <algorithm>
 
@@ -321,6 +322,7 @@ void Form1::showTitlePanel(bool on) {
          {static_cast<QWidget*>(List1[0]), static_cast<QWidget*>(List1[1]), static_cast<QWidget*>(Command3),
           static_cast<QWidget*>(Command4), static_cast<QWidget*>(Command8), static_cast<QWidget*>(Command9)})
         w->setEnabled(!on);
+    for (QShortcut* k : gameKeys_) k->setEnabled(!on);
     if (on) {
         Frame1->raise();
         File1->setFocus();

@@ -30,6 +30,7 @@ class QListWidget;
 class QMenu;
 class QPushButton;
 class QRadioButton;
+class QShortcut;
 class QTemporaryDir;
 
 namespace razo {
@@ -200,6 +201,7 @@ private:
     int busy_ = 0;
     bool closePending_ = false;
     std::vector<std::function<void()>> idleQueue_;
+    std::vector<QShortcut*> gameKeys_;         // H, Esc, Backspace: on while the game screen is shown
     bool pausing_ = false;                     // inside the pause: board and stand input is discarded
     QString startPath_;                        // set while startFile runs: the record 開始 starts instead
     QString listedFolder_;                     // the folder File1 lists
