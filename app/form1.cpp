@@ -214,23 +214,32 @@ void Form1::startCommand() {
     in.options.secondPlayer = Option2->isChecked();
     in.options.reversed = Option4->isChecked();
     in.startPly = Text2->text();
-    saveOptions();
+    saveOptions();  // the panel's own, also when the command line overrides them below
+    if (given_) {
+        if (given_->secondPlayer) in.options.secondPlayer = *given_->secondPlayer;
+        if (given_->flip) in.options.reversed = true;
+        if (given_->from) in.startPly = QString::number(*given_->from);
+    }
     launch(in, false);
+    if (startChecked_ && !given_) {
+        chosenSide_ = in.options.secondPlayer ? 1 : 0;
+        chosenReverse_ = in.options.reversed ? 1 : 0;
+    }
 }
 
 // Starts a game in the mode chosen on the title panel (a retry is always a quiz) and
 // brings up the game screen when it started.
 bool Form1::launch(const razo::StartInput& in, bool retry) {
     Busy busy(*this);
-    trainer.mode = retry || Option6->isChecked() ? razo::Mode::Quiz : razo::Mode::Replay;
+    const bool quiz = given_ && given_->mode ? *given_->mode == razo::ModeChoice::Quiz : Option6->isChecked();
+    trainer.mode = retry || quiz ? razo::Mode::Quiz : razo::Mode::Replay;
     trainer.standardNotation = Check2->isChecked();
     trainer.guidanceHidden = Label2->isHidden();
     preparePicture();
     razo::Names names;
     const razo::StartResult r = razo::startTraining(st, trainer, pic, ui, in, names);
-    if (r == razo::StartResult::LoadFailed || r == razo::StartResult::Refused ||
-        r == razo::StartResult::Started)
-        pastFileCheck_ = true;
+    startChecked_ = r == razo::StartResult::LoadFailed || r == razo::StartResult::Refused ||
+                    r == razo::StartResult::Started;
     // A load that failed or was refused has still emptied and refilled the stands.
     rebuildStand(0);
     rebuildStand(1);
@@ -360,9 +369,11 @@ void Form1::saveSettings() {
     run.wait = st.wait;
     run.folder = Dir1->path();
     run.check = Check1->isChecked() ? 1 : 0;
-    run.sidesChosen = pastFileCheck_;
-    run.userside = st.userside;
-    run.reverse = st.reverse;
+    // The sides of the player's own starts only: the command line's and a review's are
+    // for their games alone.
+    run.sidesChosen = chosenSide_.has_value();
+    run.userside = chosenSide_;
+    run.reverse = chosenReverse_;
     if (loadedThisRun_) run.lastfile = st.lastfile;
     if (!razo::saveIni(iniPath_, razo::closingValues(iniRead_, run)))
         msgBox(QStringLiteral("設定ファイルを保存できませんでした。\n") + QDir::toNativeSeparators(iniPath_));
