@@ -74,8 +74,9 @@ bool FormLog::startStep(ReviewStep& step) {
     in.folder = f.absolutePath();
     in.file = f.fileName();
     in.waitText = w_.Text1->text();
+    // The side that played the items sits at the bottom, whatever the title panel's 正/逆.
     in.options.secondPlayer = step.side == 1;
-    in.options.reversed = w_.Option4->isChecked();
+    in.options.reversed = step.side == 1;
     for (const store::ReviewItem& it : step.items) in.only << it.ply;
     return w_.launch(in, true);
 }

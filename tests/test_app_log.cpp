@@ -69,6 +69,8 @@ private slots:
     void noLogStillPlays();
     void dueCountFollowsTheClock();
     void quizMissesThenReviewToTheEnd();
+    void reviewFromTheSideThatPlayed_data();
+    void reviewFromTheSideThatPlayed();
     void movedRecordFoundMissingSkipped();
     void statsListsGamesAndExports();
 };
@@ -262,6 +264,51 @@ void TestAppLog::quizMissesThenReviewToTheEnd() {
     QCoreApplication::processEvents();
     QCOMPARE(reviewButton(w)->text(), QStringLiteral("復習"));
     QVERIFY(!reviewButton(w)->isEnabled());
+}
+
+// A review asks each item with the side that played it at the bottom, whatever 正/逆
+// the title panel shows; the panel and the close-time save keep the player's own.
+void TestAppLog::reviewFromTheSideThatPlayed_data() {
+    QTest::addColumn<bool>("second");
+    QTest::addColumn<bool>("panelReversed");
+    QTest::newRow("first player, 逆 on the panel") << false << true;
+    QTest::newRow("first player, 正") << false << false;
+    QTest::newRow("second player, 正 on the panel") << true << false;
+    QTest::newRow("second player, 逆") << true << true;
+}
+
+void TestAppLog::reviewFromTheSideThatPlayed() {
+    QFETCH(bool, second);
+    QFETCH(bool, panelReversed);
+    Form1& w = open();
+    w.summaryHook = [](const razo::Summary&) { return false; };
+    w.Option6->click();
+    sc_.start(QStringLiteral("game.csa"), second, false);
+    QVERIFY(w.Frame1->isHidden());
+    if (second) {
+        playQuizMove(3, 3, 3, 4, true);
+        playQuizMove(8, 3, 8, 4, false);
+    } else {
+        playQuizMove(7, 7, 7, 6, true);
+        playQuizMove(2, 7, 2, 6, false);
+    }
+    QVERIFY(w.trainer.ended);
+    clock_.t = clock_.t.addSecs(5 * kH);
+    w.m_gototitle->trigger();
+    QCoreApplication::processEvents();
+    (panelReversed ? w.Option4 : w.Option3)->click();
+    QCOMPARE(reviewButton(w)->text(), QStringLiteral("復習 (1)"));
+    QTest::mouseClick(reviewButton(w), Qt::LeftButton);
+    QVERIFY(w.Frame1->isHidden());
+    QCOMPARE(w.trainer.only, QList<int>{second ? 2 : 1});
+    QCOMPARE(w.st.userside, std::optional<int>(second ? 1 : 0));
+    QCOMPARE(w.st.reverse, std::optional<int>(second ? 1 : 0));
+    w.m_gototitle->trigger();
+    QCoreApplication::processEvents();
+    QVERIFY(w.Frame1->isVisible());
+    QCOMPARE(w.Option4->isChecked(), panelReversed);
+    w.close();
+    QCOMPARE(iniLines(sc_.ini()).value(2), QByteArray(second ? "1,0,0\r" : "0,0,0\r"));
 }
 
 // Items of a record that was renamed are asked from its new name, found by what it
