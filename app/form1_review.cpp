@@ -168,6 +168,9 @@ void FormLog::endReview(bool complete) {
     }
     refreshDue();
     w_.msgBox(lines.join(u'\n'));
+    // A session played to its end leaves its last record for the title panel; one left
+    // early is already there.
+    if (!w_.Frame1->isVisible()) w_.backToTitle();
 }
 
 }  // namespace razo

@@ -235,6 +235,10 @@ void TestAppLog::quizMissesThenReviewToTheEnd() {
     playQuizMove(7, 7, 7, 6, false);
     QTRY_VERIFY(!w.trainingLog->reviewing());
     QCOMPARE(summaries.size(), 1);  // the session took the games' own summaries
+    // The session's summary, then the title panel (not the last record's end).
+    QVERIFY(w.Frame1->isVisible());
+    QCOMPARE(w.windowTitle(), QStringLiteral("razo"));
+    QVERIFY(!w.m_gototitle->isEnabled());
 
     const QStringList said = w.shown.mid(shownBefore);
     QCOMPARE(said.size(), 1);
