@@ -243,8 +243,9 @@ void TestAppLog::quizMissesThenReviewToTheEnd() {
     const QStringList said = w.shown.mid(shownBefore);
     QCOMPARE(said.size(), 1);
     QVERIFY2(said[0].contains(QStringLiteral("復習が終わりました")), qPrintable(said[0]));
-    QVERIFY2(said[0].contains(QStringLiteral("復習した手：3 手（一回目で正解 2 手）")), qPrintable(said[0]));
-    QVERIFY2(said[0].contains(QStringLiteral("最後にもう一度出した手：1 手")), qPrintable(said[0]));
+    // Two items, one right at its first asking: the second showing of ply 1 is no new item.
+    QVERIFY2(said[0].contains(QStringLiteral("復習した手：2手（一回目で正解1手）")), qPrintable(said[0]));
+    QVERIFY2(said[0].contains(QStringLiteral("最後にもう一度出した手：1手")), qPrintable(said[0]));
     QVERIFY2(said[0].contains(QStringLiteral("次の復習：")), qPrintable(said[0]));
 
     // Ply 1 back on the first rung (four hours), ply 3 one rung up (a day).
@@ -351,9 +352,9 @@ void TestAppLog::movedRecordFoundMissingSkipped() {
     QCOMPARE(w.st.lastfile, QStringLiteral("renamed.csa"));
     playQuizMove(7, 7, 7, 6, false);
     QTRY_VERIFY(!w.trainingLog->reviewing());
-    QVERIFY2(w.shown.last().contains(QStringLiteral("見つからなかった棋譜：1 局")),
+    QVERIFY2(w.shown.last().contains(QStringLiteral("見つからなかった棋譜：1局")),
              qPrintable(w.shown.last()));
-    QVERIFY2(w.shown.last().contains(QStringLiteral("今すぐ復習できる手：1 手")), qPrintable(w.shown.last()));
+    QVERIFY2(w.shown.last().contains(QStringLiteral("今すぐ復習できる手：1手")), qPrintable(w.shown.last()));
     razo::store::TrainingLog& log = logOf(w);
     QCOMPARE(log.countDue(clock_.t), 1);  // the gone record's item
     const QList<razo::store::DueRecord> due = log.dueItems(clock_.t);
