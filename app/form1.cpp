@@ -220,10 +220,19 @@ void Form1::startCommand() {
         if (given_->flip) in.options.reversed = true;
         if (given_->from) in.startPly = QString::number(*given_->from);
     }
-    launch(in, false);
-    if (startChecked_ && !given_) {
+    const bool preset = ownChoice_.has_value();
+    const bool started = launch(in, false);
+    if (startChecked_ && !given_ && !preset) {
         chosenSide_ = in.options.secondPlayer ? 1 : 0;
         chosenReverse_ = in.options.reversed ? 1 : 0;
+    }
+    if (preset && started) {
+        const PanelChoice own = *ownChoice_;
+        ownChoice_.reset();
+        (own.second ? Option2 : Option1)->setChecked(true);
+        (own.reversed ? Option4 : Option3)->setChecked(true);
+        (own.quiz ? Option6 : Option5)->setChecked(true);
+        Text2->setText(own.startPly);
     }
 }
 

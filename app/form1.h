@@ -207,6 +207,13 @@ private:
     QString startPath_;                       // set while startFile runs: the record 開始 starts instead
     std::optional<razo::CommandLine> given_;  // set while startFile runs for the command line's FILE
     bool startChecked_ = false;               // the last launch got past the file check
+    // The player's own side, orientation, mode and start ply while the title panel shows
+    // the values of a command line without FILE; they come back once a game has started.
+    struct PanelChoice {
+        bool second = false, reversed = false, quiz = false;
+        QString startPly;
+    };
+    std::optional<PanelChoice> ownChoice_;
     std::optional<int> chosenSide_, chosenReverse_;  // of the player's last own start past the file check
     QString listedFolder_;                           // the folder File1 lists
     bool pictureReady_ = false;                      // the board picture is made once, by the first start

@@ -154,12 +154,17 @@ void Form1::startPasted(const QString& text) {
 
 // Before the first event. A FILE starts once the window is on screen, with the mode,
 // side, orientation and start ply given for that start only: the title panel and the
-// saved options keep the player's own. Without a FILE the values preset the panel.
+// saved options keep the player's own. Without a FILE the values preset the panel for
+// the first game started from it; the player's own come back after it.
 void Form1::applyCommandLine(const razo::CommandLine& c) {
     if (!c.file.isEmpty()) {
         QTimer::singleShot(0, this, [this, c] { startFile(c.file, c); });
         return;
     }
+    if (!c.secondPlayer && !c.flip && !c.mode && !c.from) return;
+    if (!ownChoice_)
+        ownChoice_ =
+            PanelChoice{Option2->isChecked(), Option4->isChecked(), Option6->isChecked(), Text2->text()};
     if (c.secondPlayer) (*c.secondPlayer ? Option2 : Option1)->setChecked(true);
     if (c.flip) Option4->setChecked(true);
     if (c.mode) (*c.mode == razo::ModeChoice::Quiz ? Option6 : Option5)->setChecked(true);

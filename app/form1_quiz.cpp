@@ -106,8 +106,8 @@ void Form1::wireQuiz() {
 
 void Form1::saveOptions() {
     razo::Options o;
-    o.mode = Option6->isChecked() ? 1 : 0;
-    o.startPly = Text2->text();
+    o.mode = (ownChoice_ ? ownChoice_->quiz : Option6->isChecked()) ? 1 : 0;
+    o.startPly = ownChoice_ ? ownChoice_->startPly : Text2->text();
     o.standardNotation = Check2->isChecked();
     razo::writeOptions(optionsPath_, o);
 }

@@ -164,6 +164,35 @@ private slots:
         QTRY_VERIFY(!w.Frame1->isVisible());
         QCOMPARE(w.trainer.mode, razo::Mode::Replay);
     }
+    // Without FILE the values preset the title panel for its first game; after it the
+    // panel, razo-options.ini and rizud.ini hold the player's own again.
+    void presetWithoutFile() {
+        Form1& w = open();
+        w.summaryHook = [](const razo::Summary&) { return false; };
+        w.applyCommandLine(
+            razo::parseCommandLine({"razo", "--mode", "quiz", "--from=3", "--side=gote", "--flip"}));
+        QVERIFY(w.Option6->isChecked() && w.Option2->isChecked() && w.Option4->isChecked());
+        QCOMPARE(w.Text2->text(), QString("3"));
+        select("game.csa");
+        QTest::mouseClick(w.Command6, Qt::LeftButton);
+        QVERIFY(w.Frame1->isHidden());
+        QCOMPARE(w.trainer.mode, razo::Mode::Quiz);
+        QCOMPARE(w.st.tesu, 4);  // the second player's first move from ply 3 on
+        QCOMPARE(w.st.userside, std::optional<int>(1));
+        QCOMPARE(w.st.reverse, std::optional<int>(1));
+        w.m_gototitle->trigger();
+        QVERIFY(w.Frame1->isVisible());
+        QVERIFY(w.Option5->isChecked() && w.Option1->isChecked() && w.Option3->isChecked());
+        QCOMPARE(w.Text2->text(), QString());
+        QTest::mouseClick(w.Command6, Qt::LeftButton);
+        QVERIFY(w.Frame1->isHidden());
+        QCOMPARE(w.trainer.mode, razo::Mode::Replay);
+        QCOMPARE(w.st.tesu, 1);
+        w.close();
+        const QString options = QString::fromUtf8(fileBytes(tmp_.filePath("razo-options.ini")));
+        QVERIFY2(options.contains("mode=replay") && !options.contains("startPly=3"), qPrintable(options));
+        QCOMPARE(iniLines(ini()).value(2), QByteArray("0,0,0\r"));
+    }
     // A start ply past a short record refuses that start only; the title panel's own
     // start ply is untouched and its next game plays.
     void startPlyPastTheEnd() {
