@@ -69,6 +69,7 @@ private slots:
     void noLogStillPlays();
     void dueCountFollowsTheClock();
     void quizMissesThenReviewToTheEnd();
+    void retryAfterLeavingEarlyLogged();
     void reviewFromTheSideThatPlayed_data();
     void reviewFromTheSideThatPlayed();
     void movedRecordFoundMissingSkipped();
@@ -269,6 +270,29 @@ void TestAppLog::quizMissesThenReviewToTheEnd() {
     QCoreApplication::processEvents();
     QCOMPARE(reviewButton(w)->text(), QStringLiteral("復習"));
     QVERIFY(!reviewButton(w)->isEnabled());
+}
+
+// 「間違えた手をもう一度」 in the summary of a game left by 「タイトルへ戻る」: the retry is
+// one game of the log, holding the missed move answered again.
+void TestAppLog::retryAfterLeavingEarlyLogged() {
+    Form1& w = open();
+    int summaries = 0;
+    w.summaryHook = [&summaries](const razo::Summary&) { return ++summaries == 1; };
+    w.Option6->click();
+    sc_.start(QStringLiteral("game.csa"), false, false);
+    playQuizMove(7, 7, 7, 6, true);  // ply 1 missed; ply 2 is the reply
+    w.m_gototitle->trigger();
+    QCOMPARE(summaries, 1);
+    QTRY_VERIFY(w.Frame1->isHidden());
+    QCOMPARE(w.trainer.only, QList<int>{1});
+    playQuizMove(7, 7, 7, 6, false);
+    QVERIFY(w.trainer.ended);
+    const QList<razo::store::GamePlayed> games = logOf(w).gamesPlayed();
+    QCOMPARE(games.size(), 2);
+    QCOMPARE(games[0].asked, 1);  // the retry: newest first
+    QCOMPARE(games[0].rightFirst, 1);
+    QCOMPARE(games[1].asked, 1);
+    QCOMPARE(games[1].rightFirst, 0);
 }
 
 // A review asks each item with the side that played it at the bottom, whatever 正/逆
