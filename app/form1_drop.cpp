@@ -154,12 +154,13 @@ void Form1::startPasted(const QString& text) {
 
 // Before the first event. A FILE starts once the window is on screen, with the mode,
 // side, orientation and start ply given for that start only: the title panel and the
-// saved options keep the player's own. Without a FILE the values preset the panel for
-// the first game started from it; the player's own come back after it.
+// saved options keep the player's own. Without a FILE (or with a folder, opened in the
+// panel) the values preset the panel for the first game started from it; the player's
+// own come back after it.
 void Form1::applyCommandLine(const razo::CommandLine& c) {
     if (!c.file.isEmpty()) {
         QTimer::singleShot(0, this, [this, c] { startFile(c.file, c); });
-        return;
+        if (!QFileInfo(c.file).isDir()) return;
     }
     if (!c.secondPlayer && !c.flip && !c.mode && !c.from) return;
     if (!ownChoice_)

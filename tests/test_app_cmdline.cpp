@@ -221,10 +221,11 @@ private slots:
         const QString sub = rec() + "/sub";
         QVERIFY(QDir().mkpath(sub) && putFile(sub + "/z.csa", kGame));
         Form1& w = open();
-        w.applyCommandLine(razo::parseCommandLine({"razo", sub}));
+        w.applyCommandLine(razo::parseCommandLine({"razo", "--mode=quiz", sub}));
         QTRY_COMPARE(w.Dir1->path(), sub);
         QVERIFY(w.Frame1->isVisible());
         QCOMPARE(w.File1->count(), 1);
+        QVERIFY(w.Option6->isChecked());  // preset for the panel's first game, as without FILE
     }
 
     // The program itself: a bad command line is said on stderr with the usage and ends
