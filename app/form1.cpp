@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTimer>
 #include <algorithm>
 
@@ -213,23 +214,41 @@ void Form1::startCommand() {
     in.options.secondPlayer = Option2->isChecked();
     in.options.reversed = Option4->isChecked();
     in.startPly = Text2->text();
-    saveOptions();
-    launch(in, false);
+    saveOptions();  // the panel's own, also when the command line overrides them below
+    if (given_) {
+        if (given_->secondPlayer) in.options.secondPlayer = *given_->secondPlayer;
+        if (given_->flip) in.options.reversed = true;
+        if (given_->from) in.startPly = QString::number(*given_->from);
+    }
+    const bool preset = ownChoice_.has_value();
+    const bool started = launch(in, false);
+    if (startChecked_ && !given_ && !preset) {
+        chosenSide_ = in.options.secondPlayer ? 1 : 0;
+        chosenReverse_ = in.options.reversed ? 1 : 0;
+    }
+    if (preset && started) {
+        const PanelChoice own = *ownChoice_;
+        ownChoice_.reset();
+        (own.second ? Option2 : Option1)->setChecked(true);
+        (own.reversed ? Option4 : Option3)->setChecked(true);
+        (own.quiz ? Option6 : Option5)->setChecked(true);
+        Text2->setText(own.startPly);
+    }
 }
 
 // Starts a game in the mode chosen on the title panel (a retry is always a quiz) and
 // brings up the game screen when it started.
 bool Form1::launch(const razo::StartInput& in, bool retry) {
     Busy busy(*this);
-    trainer.mode = retry || Option6->isChecked() ? razo::Mode::Quiz : razo::Mode::Replay;
+    const bool quiz = given_ && given_->mode ? *given_->mode == razo::ModeChoice::Quiz : Option6->isChecked();
+    trainer.mode = retry || quiz ? razo::Mode::Quiz : razo::Mode::Replay;
     trainer.standardNotation = Check2->isChecked();
     trainer.guidanceHidden = Label2->isHidden();
     preparePicture();
     razo::Names names;
     const razo::StartResult r = razo::startTraining(st, trainer, pic, ui, in, names);
-    if (r == razo::StartResult::LoadFailed || r == razo::StartResult::Refused ||
-        r == razo::StartResult::Started)
-        pastFileCheck_ = true;
+    startChecked_ = r == razo::StartResult::LoadFailed || r == razo::StartResult::Refused ||
+                    r == razo::StartResult::Started;
     // A load that failed or was refused has still emptied and refilled the stands.
     rebuildStand(0);
     rebuildStand(1);
@@ -294,11 +313,19 @@ void Form1::toggleGuidance() {
     Command4->setText(hide ? QStringLiteral("<") : QStringLiteral("x"));
 }
 
-// Back to the title panel; the board and the target stay as they are.
+// Back to the title panel; the board and the target stay as they are. Held busy so
+// that 「間違えた手をもう一度」 in the summary shown here starts its game after the
+// title panel is up, not beneath it.
 void Form1::gotoTitle() {
+    Busy busy(*this);
     razo::trainerLeave(st, trainer, ui);  // a quiz left early shows its figures so far
-    refreshFiles();                       // a record saved meanwhile shows up
+    backToTitle();
+}
+
+void Form1::backToTitle() {
+    refreshFiles();  // a record saved meanwhile shows up
     showTitlePanel(true);
+    setWindowTitle(st.apptitle);  // the record's event named the game, not the panel
     st.list1[0].clear();
     st.list1[1].clear();
     rebuildStand(0);
@@ -314,6 +341,7 @@ void Form1::showTitlePanel(bool on) {
          {static_cast<QWidget*>(List1[0]), static_cast<QWidget*>(List1[1]), static_cast<QWidget*>(Command3),
           static_cast<QWidget*>(Command4), static_cast<QWidget*>(Command8), static_cast<QWidget*>(Command9)})
         w->setEnabled(!on);
+    for (QShortcut* k : gameKeys_) k->setEnabled(!on);
     if (on) {
         Frame1->raise();
         File1->setFocus();
@@ -351,9 +379,11 @@ void Form1::saveSettings() {
     run.wait = st.wait;
     run.folder = Dir1->path();
     run.check = Check1->isChecked() ? 1 : 0;
-    run.sidesChosen = pastFileCheck_;
-    run.userside = st.userside;
-    run.reverse = st.reverse;
+    // The sides of the player's own starts only: the command line's and a review's are
+    // for their games alone.
+    run.sidesChosen = chosenSide_.has_value();
+    run.userside = chosenSide_;
+    run.reverse = chosenReverse_;
     if (loadedThisRun_) run.lastfile = st.lastfile;
     if (!razo::saveIni(iniPath_, razo::closingValues(iniRead_, run)))
         msgBox(QStringLiteral("設定ファイルを保存できませんでした。\n") + QDir::toNativeSeparators(iniPath_));

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/cmdline.h"
 #include "app/options.h"
 #include "app/settings.h"
 #include "core/state.h"
@@ -30,12 +31,12 @@ class QListWidget;
 class QMenu;
 class QPushButton;
 class QRadioButton;
+class QShortcut;
 class QTemporaryDir;
 
 namespace razo {
 class BoardView;
 class FolderList;
-struct CommandLine;
 class FormLog;
 }  // namespace razo
 
@@ -86,7 +87,9 @@ public:
     // Records from outside the file list (app/form1_drop.cpp), started like 開始 with the
     // title panel's options: a file (dropped, or named on the command line; a folder
     // opens in the title panel instead) and text pasted from the clipboard.
-    void startFile(const QString& path);
+    // given: the command line's choices, for this start only (the title panel keeps
+    // the player's own).
+    void startFile(const QString& path, const std::optional<razo::CommandLine>& given = std::nullopt);
     void startPasted(const QString& text);
     // The command line's side, orientation and FILE (app/cmdline.h).
     void applyCommandLine(const razo::CommandLine& c);
@@ -185,6 +188,8 @@ private:
     void standClicked(int n);
     void advanceClicked();
     void gotoTitle();
+    // The title panel again, the game as it stands (the end of a review session too).
+    void backToTitle();
     void showTitlePanel(bool on);
     void quitAsked();
     void aboutAsked();
@@ -196,16 +201,26 @@ private:
     QString iniPath_;
     QString optionsPath_;
     razo::IniValues iniRead_;     // rizud.ini as read at load, for the close-time save
-    bool pastFileCheck_ = false;  // a start of this run got past the file check
     bool loadedThisRun_ = false;  // a record loaded in this run (st.lastfile is ours)
     bool saved_ = false;
     int busy_ = 0;
     bool closePending_ = false;
     std::vector<std::function<void()>> idleQueue_;
-    bool pausing_ = false;                     // inside the pause: board and stand input is discarded
-    QString startPath_;                        // set while startFile runs: the record 開始 starts instead
-    QString listedFolder_;                     // the folder File1 lists
-    bool pictureReady_ = false;                // the board picture is made once, by the first start
-    bool loading_ = false;                     // inside loadStep: the lists are filled once
-    std::shared_ptr<QTemporaryDir> pasteDir_;  // holds the record pasted last
+    std::vector<QShortcut*> gameKeys_;        // H, Esc, Backspace: on while the game screen is shown
+    bool pausing_ = false;                    // inside the pause: board and stand input is discarded
+    QString startPath_;                       // set while startFile runs: the record 開始 starts instead
+    std::optional<razo::CommandLine> given_;  // set while startFile runs for the command line's FILE
+    bool startChecked_ = false;               // the last launch got past the file check
+    // The player's own side, orientation, mode and start ply while the title panel shows
+    // the values of a command line without FILE; they come back once a game has started.
+    struct PanelChoice {
+        bool second = false, reversed = false, quiz = false;
+        QString startPly;
+    };
+    std::optional<PanelChoice> ownChoice_;
+    std::optional<int> chosenSide_, chosenReverse_;  // of the player's last own start past the file check
+    QString listedFolder_;                           // the folder File1 lists
+    bool pictureReady_ = false;                      // the board picture is made once, by the first start
+    bool loading_ = false;                           // inside loadStep: the lists are filled once
+    std::shared_ptr<QTemporaryDir> pasteDir_;        // holds the record pasted last
 };

@@ -74,9 +74,9 @@ void Form1::dropEvent(QDropEvent* e) {
 // A folder opens in the title panel (only while it is shown: a game is not left for
 // it). A file is shown in its folder when it is listed there, then started from its
 // path, so a record of any name gets the loader's word on it.
-void Form1::startFile(const QString& path) {
+void Form1::startFile(const QString& path, const std::optional<razo::CommandLine>& given) {
     if (busy_ > 0) {
-        whenIdle([this, path] { startFile(path); });
+        whenIdle([this, path, given] { startFile(path, given); });
         return;
     }
     const QFileInfo fi(path);
@@ -90,8 +90,20 @@ void Form1::startFile(const QString& path) {
         const QList<QListWidgetItem*> found = File1->findItems(fi.fileName(), Qt::MatchExactly);
         if (!found.isEmpty()) selectFile(File1->row(found.first()));
     }
+    // A name typed on the command line may be no file at all (an option's value taken
+    // for the record): the message says which name was tried.
+    if (given) {
+        QFile record(fi.absoluteFilePath());
+        if (!fi.isFile() || !record.open(QIODevice::ReadOnly)) {
+            msgBox(QStringLiteral("ファイルエラーです。\n") +
+                   QDir::toNativeSeparators(fi.absoluteFilePath()));
+            return;
+        }
+    }
     startPath_ = fi.absoluteFilePath();
+    given_ = given;
     startCommand();
+    given_.reset();
     startPath_.clear();
 }
 
@@ -144,15 +156,22 @@ void Form1::startPasted(const QString& text) {
     loadedThisRun_ = loaded;
 }
 
-// Before the first event: the mode, side, orientation and start ply given replace the
-// ones last used, and a FILE starts once the window is on screen.
+// Before the first event. A FILE starts once the window is on screen, with the mode,
+// side, orientation and start ply given for that start only: the title panel and the
+// saved options keep the player's own. Without a FILE (or with a folder, opened in the
+// panel) the values preset the panel for the first game started from it; the player's
+// own come back after it.
 void Form1::applyCommandLine(const razo::CommandLine& c) {
+    if (!c.file.isEmpty()) {
+        QTimer::singleShot(0, this, [this, c] { startFile(c.file, c); });
+        if (!QFileInfo(c.file).isDir()) return;
+    }
+    if (!c.secondPlayer && !c.flip && !c.mode && !c.from) return;
+    if (!ownChoice_)
+        ownChoice_ =
+            PanelChoice{Option2->isChecked(), Option4->isChecked(), Option6->isChecked(), Text2->text()};
     if (c.secondPlayer) (*c.secondPlayer ? Option2 : Option1)->setChecked(true);
     if (c.flip) Option4->setChecked(true);
     if (c.mode) (*c.mode == razo::ModeChoice::Quiz ? Option6 : Option5)->setChecked(true);
     if (c.from) Text2->setText(QString::number(*c.from));
-    if (!c.file.isEmpty()) {
-        const QString file = c.file;
-        QTimer::singleShot(0, this, [this, file] { startFile(file); });
-    }
 }

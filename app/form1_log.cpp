@@ -129,8 +129,10 @@ void FormLog::answered(const MoveRecord& m) {
     for (const store::ReviewItem& it : s.current.items) {
         if (it.ply != m.ply) continue;
         const store::Answered a = log_->reviewAnswered(*game_, it.id, moveResult(m, s.current.repeat));
-        ++s.asked;
-        if (m.firstTry) ++s.firstTry;
+        if (!s.current.repeat && !s.asked.contains(it.id)) {
+            s.asked.insert(it.id);
+            if (m.firstTry) s.firstTry.insert(it.id);
+        }
         if (a.review && a.review->repeat) {
             s.again.append(it);
             s.againRecords.append(s.current.record);

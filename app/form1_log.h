@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <memory>
 #include <optional>
@@ -78,7 +79,8 @@ private:
         ReviewStep current;
         QList<store::ReviewItem> again;  // missed again: shown once more at the end
         QList<store::DueRecord> againRecords;
-        int asked = 0, firstTry = 0, repeated = 0;
+        QSet<qint64> asked, firstTry;  // items, by id, and those right at their first asking
+        int repeated = 0;
         QStringList skipped;  // records that could not be found
         bool repeatsQueued = false;
     };

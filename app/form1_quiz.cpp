@@ -98,9 +98,12 @@ void Form1::wireQuiz() {
     connect(Command8, &QPushButton::clicked, this, &Form1::hintClicked);
     connect(Command9, &QPushButton::clicked, this, &Form1::backClicked);
     connect(Picture1, &razo::BoardView::cancelled, this, &Form1::putBackAsked);
-    // Keys act only on the game screen; the title panel's fields keep their letters.
+    // Keys act only on the game screen: showTitlePanel switches them off while the panel
+    // is up, so its lists and fields get their letters (the file list's search by "h").
     auto key = [this](const QKeySequence& k, void (Form1::*f)()) {
         auto* s = new QShortcut(k, this);
+        s->setEnabled(false);
+        gameKeys_.push_back(s);
         connect(s, &QShortcut::activated, this, [this, f] {
             if (!Frame1->isVisible()) (this->*f)();
         });
@@ -112,8 +115,8 @@ void Form1::wireQuiz() {
 
 void Form1::saveOptions() {
     razo::Options o;
-    o.mode = Option6->isChecked() ? 1 : 0;
-    o.startPly = Text2->text();
+    o.mode = (ownChoice_ ? ownChoice_->quiz : Option6->isChecked()) ? 1 : 0;
+    o.startPly = ownChoice_ ? ownChoice_->startPly : Text2->text();
     o.standardNotation = Check2->isChecked();
     razo::writeOptions(optionsPath_, o);
 }

@@ -74,8 +74,9 @@ bool FormLog::startStep(ReviewStep& step) {
     in.folder = f.absolutePath();
     in.file = f.fileName();
     in.waitText = w_.Text1->text();
+    // The side that played the items sits at the bottom, whatever the title panel's 正/逆.
     in.options.secondPlayer = step.side == 1;
-    in.options.reversed = w_.Option4->isChecked();
+    in.options.reversed = step.side == 1;
     for (const store::ReviewItem& it : step.items) in.only << it.ply;
     return w_.launch(in, true);
 }
@@ -146,27 +147,33 @@ void FormLog::endReview(bool complete) {
     game_.reset();
     QStringList lines;
     lines << (complete ? QStringLiteral("復習が終わりました。") : QStringLiteral("復習を途中でやめました。"));
-    lines << QStringLiteral("復習した手：%1 手（一回目で正解 %2 手）").arg(s.asked).arg(s.firstTry);
-    if (s.repeated > 0) lines << QStringLiteral("最後にもう一度出した手：%1 手").arg(s.repeated);
+    // Items, not answers: a re-ask at the end, or a move taken back and played again,
+    // is the same item.
+    lines
+        << QStringLiteral("復習した手：%1手（一回目で正解%2手）").arg(s.asked.size()).arg(s.firstTry.size());
+    if (s.repeated > 0) lines << QStringLiteral("最後にもう一度出した手：%1手").arg(s.repeated);
     if (!s.skipped.isEmpty())
-        lines << QStringLiteral("見つからなかった棋譜：%1 局（その手は次の復習に残ります）")
+        lines << QStringLiteral("見つからなかった棋譜：%1局（その手は次の復習に残ります）")
                      .arg(s.skipped.size());
     const QDateTime t = now();
     const QList<store::ReviewItem> items = log_->reviewItems();
     const int dueNow = log_->countDue(t);
     if (dueNow > 0) {
-        lines << QStringLiteral("今すぐ復習できる手：%1 手").arg(dueNow);
+        lines << QStringLiteral("今すぐ復習できる手：%1手").arg(dueNow);
     } else if (!items.isEmpty()) {
         const QDateTime next = items.first().due;
         const int soon = int(std::count_if(items.begin(), items.end(), [&](const store::ReviewItem& it) {
             return it.due <= next.addDays(1);
         }));
-        lines << QStringLiteral("次の復習：%1 から（その後 1 日で %2 手）").arg(localStamp(next)).arg(soon);
+        lines << QStringLiteral("次の復習：%1から（その後1日で%2手）").arg(localStamp(next)).arg(soon);
     } else {
         lines << QStringLiteral("次の復習：ありません");
     }
     refreshDue();
     w_.msgBox(lines.join(u'\n'));
+    // A session played to its end leaves its last record for the title panel; one left
+    // early is already there.
+    if (!w_.Frame1->isVisible()) w_.backToTitle();
 }
 
 }  // namespace razo

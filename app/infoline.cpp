@@ -1,6 +1,7 @@
 #include "app/infoline.h"
 
 #include <QDir>
+#include <memory>
 
 #include "core/kifhead.h"
 #include "core/loadany.h"
@@ -71,6 +72,8 @@ QString kifInfoScan(const QByteArray& bytes) {
            QStringLiteral("手)");
 }
 
+QString notARecordLine() { return QStringLiteral("棋譜ではありません"); }
+
 // The file name alone when unchecked (nothing is read); else the scan of
 // folder/file, or "FileError!!" when it cannot be read.
 QString infoLine(bool checked, const QString& folder, const QString& file) {
@@ -82,6 +85,14 @@ QString infoLine(bool checked, const QString& folder, const QString& file) {
     }
     const std::optional<QByteArray> bytes = readFileBytes(path);
     if (!bytes) return QStringLiteral("FileError!!");
+    // The loose scan would make " - (-1手)" of a letter or a picture; the loader knows a
+    // file with no position and no move for what it is. A record it refuses for any
+    // other reason still gets the scan.
+    {
+        const auto probe = std::make_unique<Game>();
+        const LoadResult r = loadAnyBytes(*probe, *bytes, file, LoadOptions{});
+        if (r.failed() && r.message == notARecordMessage(file)) return notARecordLine();
+    }
     const std::optional<RecordFormat> format = formatOfName(file);
     if (format && *format != RecordFormat::Csa) return kifInfoScan(*bytes);
     return infoScan(*bytes);

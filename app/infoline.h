@@ -8,7 +8,9 @@ namespace razo {
 // The line for a selected file: its name when unchecked, else the loose scan of the
 // record ("【event】 sente - gote(N手)"), or "FileError!!" when it cannot be read. The
 // file's extension picks the scan (KIF, KIFU, KI2 and KI2U records get kifInfoScan).
+// A file that holds no position and no move gets notARecordLine instead of the scan.
 QString infoLine(bool checked, const QString& folder, const QString& file);
+QString notARecordLine();
 // The loose scan over record bytes already read.
 QString infoScan(const QByteArray& bytes);
 // The same loose scan for KIF and KI2 records, in the same shape: 【棋戦 or 表題】,

@@ -119,34 +119,113 @@ private slots:
         QCOMPARE(w.st.reverse, std::optional<int>(reverse));
         QCOMPARE(w.Dir1->path(), other);
         QVERIFY(w.shown.isEmpty());
+        // The values given were for that start: the panel and rizud.ini keep the
+        // player's own side and orientation.
+        QCOMPARE(w.Option2->isChecked(), lastSide == 1);
+        QCOMPARE(w.Option4->isChecked(), lastReverse == 1);
+        w.close();
+        QCOMPARE(iniLines(ini()).value(2),
+                 QByteArray::number(lastSide) + ',' + QByteArray::number(lastReverse) + ",0\r");
     }
-    // --mode and --from choose the trainer's mode and the ply the game starts at.
+    // --mode and --from choose the trainer's mode and the ply the game starts at, for
+    // that start only: the title panel and razo-options.ini keep the player's choices,
+    // and the next game from the title starts as the player set it. The values may follow
+    // their option after "=" or as the next word.
+    void modeAndStartPly_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("with =") << QStringList{"--mode=quiz", "--from=3"};
+        QTest::newRow("apart") << QStringList{"--mode", "quiz", "--from", "3"};
+    }
     void modeAndStartPly() {
+        QFETCH(QStringList, args);
         const QString path = rec() + "/m.kif";
         QVERIFY(
             putFile(path, QStringLiteral("   1 ７六歩(77)\n   2 ３四歩(33)\n   3 ２六歩(27)\n").toUtf8()));
         Form1& w = open();
-        w.applyCommandLine(razo::parseCommandLine({"razo", "--mode=quiz", "--from=3", path}));
-        QVERIFY(w.Option6->isChecked());
-        QCOMPARE(w.Text2->text(), QString("3"));
+        w.applyCommandLine(razo::parseCommandLine(QStringList{"razo"} + args + QStringList{path}));
         QTRY_VERIFY(!w.Frame1->isVisible());
         QCOMPARE(w.trainer.mode, razo::Mode::Quiz);
         QCOMPARE(w.st.tesu, 3);
         QVERIFY(w.shown.isEmpty());
         w.m_gototitle->trigger();
-        w.applyCommandLine(razo::parseCommandLine({"razo", "--mode=replay", path}));
+        QVERIFY(w.Frame1->isVisible());
         QVERIFY(w.Option5->isChecked());
+        QCOMPARE(w.Text2->text(), QString());
+        const QString options = QString::fromUtf8(fileBytes(tmp_.filePath("razo-options.ini")));
+        QVERIFY2(!options.contains("quiz") && !options.contains("startPly=3"), qPrintable(options));
+        // 開始 on the title: the documented mode from the first move.
+        select("m.kif");
+        QTest::mouseClick(w.Command6, Qt::LeftButton);
+        QVERIFY(!w.Frame1->isVisible());
+        QCOMPARE(w.trainer.mode, razo::Mode::Replay);
+        QCOMPARE(w.st.tesu, 1);
+        w.m_gototitle->trigger();
+        w.applyCommandLine(razo::parseCommandLine({"razo", "--mode=replay", path}));
         QTRY_VERIFY(!w.Frame1->isVisible());
         QCOMPARE(w.trainer.mode, razo::Mode::Replay);
+    }
+    // Without FILE the values preset the title panel for its first game; after it the
+    // panel, razo-options.ini and rizud.ini hold the player's own again.
+    void presetWithoutFile() {
+        Form1& w = open();
+        w.summaryHook = [](const razo::Summary&) { return false; };
+        w.applyCommandLine(
+            razo::parseCommandLine({"razo", "--mode", "quiz", "--from=3", "--side=gote", "--flip"}));
+        QVERIFY(w.Option6->isChecked() && w.Option2->isChecked() && w.Option4->isChecked());
+        QCOMPARE(w.Text2->text(), QString("3"));
+        select("game.csa");
+        QTest::mouseClick(w.Command6, Qt::LeftButton);
+        QVERIFY(w.Frame1->isHidden());
+        QCOMPARE(w.trainer.mode, razo::Mode::Quiz);
+        QCOMPARE(w.st.tesu, 4);  // the second player's first move from ply 3 on
+        QCOMPARE(w.st.userside, std::optional<int>(1));
+        QCOMPARE(w.st.reverse, std::optional<int>(1));
+        w.m_gototitle->trigger();
+        QVERIFY(w.Frame1->isVisible());
+        QVERIFY(w.Option5->isChecked() && w.Option1->isChecked() && w.Option3->isChecked());
+        QCOMPARE(w.Text2->text(), QString());
+        QTest::mouseClick(w.Command6, Qt::LeftButton);
+        QVERIFY(w.Frame1->isHidden());
+        QCOMPARE(w.trainer.mode, razo::Mode::Replay);
+        QCOMPARE(w.st.tesu, 1);
+        w.close();
+        const QString options = QString::fromUtf8(fileBytes(tmp_.filePath("razo-options.ini")));
+        QVERIFY2(options.contains("mode=replay") && !options.contains("startPly=3"), qPrintable(options));
+        QCOMPARE(iniLines(ini()).value(2), QByteArray("0,0,0\r"));
+    }
+    // A start ply past a short record refuses that start only; the title panel's own
+    // start ply is untouched and its next game plays.
+    void startPlyPastTheEnd() {
+        Form1& w = open();
+        w.applyCommandLine(razo::parseCommandLine({"razo", "--from=90", rec() + "/game.csa"}));
+        QTRY_COMPARE(w.shown.size(), 1);
+        QVERIFY2(w.shown[0].contains(QStringLiteral("開始手数には1から4までの数")), qPrintable(w.shown[0]));
+        QVERIFY(w.Frame1->isVisible());
+        QCOMPARE(w.Text2->text(), QString());
+        QTest::mouseClick(w.Command6, Qt::LeftButton);  // game.csa is selected
+        QVERIFY(!w.Frame1->isVisible());
+        QCOMPARE(w.shown.size(), 1);
+    }
+    // A FILE that cannot be opened is named in the message, whatever made it one (here
+    // the value of an option written apart, without the option).
+    void unopenableFileNamed() {
+        Form1& w = open();
+        const razo::CommandLine c = razo::parseCommandLine({"razo", "quiz"});
+        QCOMPARE(c.error, QString());
+        w.applyCommandLine(c);
+        QTRY_COMPARE(w.shown.size(), 1);
+        QCOMPARE(w.shown[0], QStringLiteral("ファイルエラーです。\n") + rec() + "/quiz");
+        QVERIFY(w.Frame1->isVisible());
     }
     void folderOnCommandLine() {
         const QString sub = rec() + "/sub";
         QVERIFY(QDir().mkpath(sub) && putFile(sub + "/z.csa", kGame));
         Form1& w = open();
-        w.applyCommandLine(razo::parseCommandLine({"razo", sub}));
+        w.applyCommandLine(razo::parseCommandLine({"razo", "--mode=quiz", sub}));
         QTRY_COMPARE(w.Dir1->path(), sub);
         QVERIFY(w.Frame1->isVisible());
         QCOMPARE(w.File1->count(), 1);
+        QVERIFY(w.Option6->isChecked());  // preset for the panel's first game, as without FILE
     }
 
     // The program itself: a bad command line is said on stderr with the usage and ends
@@ -161,6 +240,9 @@ private slots:
                                  << "razo: 不明なオプションです: --nope";
         QTest::newRow("bad side") << QStringList{"--side=up", "x.csa"} << false << 2 << ""
                                   << "使い方: razo";
+        // The word after --mode reaches the program as its value, not as a file.
+        QTest::newRow("value apart") << QStringList{"--mode", "play", "x.csa"} << false << 2 << ""
+                                     << "razo: --mode には replay か quiz を指定してください: play";
         QTest::newRow("help") << QStringList{"--help"} << false << 0 << "使い方: razo"
                               << "";
         QTest::newRow("version") << QStringList{"--version"} << false << 0 << "razo " RAZO_VERSION << "";

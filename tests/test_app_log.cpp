@@ -69,6 +69,9 @@ private slots:
     void noLogStillPlays();
     void dueCountFollowsTheClock();
     void quizMissesThenReviewToTheEnd();
+    void retryAfterLeavingEarlyLogged();
+    void reviewFromTheSideThatPlayed_data();
+    void reviewFromTheSideThatPlayed();
     void movedRecordFoundMissingSkipped();
     void statsListsGamesAndExports();
     void whichAnswersMakeReviewItems_data();
@@ -235,12 +238,17 @@ void TestAppLog::quizMissesThenReviewToTheEnd() {
     playQuizMove(7, 7, 7, 6, false);
     QTRY_VERIFY(!w.trainingLog->reviewing());
     QCOMPARE(summaries.size(), 1);  // the session took the games' own summaries
+    // The session's summary, then the title panel (not the last record's end).
+    QVERIFY(w.Frame1->isVisible());
+    QCOMPARE(w.windowTitle(), QStringLiteral("razo"));
+    QVERIFY(!w.m_gototitle->isEnabled());
 
     const QStringList said = w.shown.mid(shownBefore);
     QCOMPARE(said.size(), 1);
     QVERIFY2(said[0].contains(QStringLiteral("復習が終わりました")), qPrintable(said[0]));
-    QVERIFY2(said[0].contains(QStringLiteral("復習した手：3 手（一回目で正解 2 手）")), qPrintable(said[0]));
-    QVERIFY2(said[0].contains(QStringLiteral("最後にもう一度出した手：1 手")), qPrintable(said[0]));
+    // Two items, one right at its first asking: the second showing of ply 1 is no new item.
+    QVERIFY2(said[0].contains(QStringLiteral("復習した手：2手（一回目で正解1手）")), qPrintable(said[0]));
+    QVERIFY2(said[0].contains(QStringLiteral("最後にもう一度出した手：1手")), qPrintable(said[0]));
     QVERIFY2(said[0].contains(QStringLiteral("次の復習：")), qPrintable(said[0]));
 
     // Ply 1 back on the first rung (four hours), ply 3 one rung up (a day).
@@ -264,6 +272,74 @@ void TestAppLog::quizMissesThenReviewToTheEnd() {
     QCoreApplication::processEvents();
     QCOMPARE(reviewButton(w)->text(), QStringLiteral("復習"));
     QVERIFY(!reviewButton(w)->isEnabled());
+}
+
+// 「間違えた手をもう一度」 in the summary of a game left by 「タイトルへ戻る」: the retry is
+// one game of the log, holding the missed move answered again.
+void TestAppLog::retryAfterLeavingEarlyLogged() {
+    Form1& w = open();
+    int summaries = 0;
+    w.summaryHook = [&summaries](const razo::Summary&) { return ++summaries == 1; };
+    w.Option6->click();
+    sc_.start(QStringLiteral("game.csa"), false, false);
+    playQuizMove(7, 7, 7, 6, true);  // ply 1 missed; ply 2 is the reply
+    w.m_gototitle->trigger();
+    QCOMPARE(summaries, 1);
+    QTRY_VERIFY(w.Frame1->isHidden());
+    QCOMPARE(w.trainer.only, QList<int>{1});
+    playQuizMove(7, 7, 7, 6, false);
+    QVERIFY(w.trainer.ended);
+    const QList<razo::store::GamePlayed> games = logOf(w).gamesPlayed();
+    QCOMPARE(games.size(), 2);
+    QCOMPARE(games[0].asked, 1);  // the retry: newest first
+    QCOMPARE(games[0].rightFirst, 1);
+    QCOMPARE(games[1].asked, 1);
+    QCOMPARE(games[1].rightFirst, 0);
+}
+
+// A review asks each item with the side that played it at the bottom, whatever 正/逆
+// the title panel shows; the panel and the close-time save keep the player's own.
+void TestAppLog::reviewFromTheSideThatPlayed_data() {
+    QTest::addColumn<bool>("second");
+    QTest::addColumn<bool>("panelReversed");
+    QTest::newRow("first player, 逆 on the panel") << false << true;
+    QTest::newRow("first player, 正") << false << false;
+    QTest::newRow("second player, 正 on the panel") << true << false;
+    QTest::newRow("second player, 逆") << true << true;
+}
+
+void TestAppLog::reviewFromTheSideThatPlayed() {
+    QFETCH(bool, second);
+    QFETCH(bool, panelReversed);
+    Form1& w = open();
+    w.summaryHook = [](const razo::Summary&) { return false; };
+    w.Option6->click();
+    sc_.start(QStringLiteral("game.csa"), second, false);
+    QVERIFY(w.Frame1->isHidden());
+    if (second) {
+        playQuizMove(3, 3, 3, 4, true);
+        playQuizMove(8, 3, 8, 4, false);
+    } else {
+        playQuizMove(7, 7, 7, 6, true);
+        playQuizMove(2, 7, 2, 6, false);
+    }
+    QVERIFY(w.trainer.ended);
+    clock_.t = clock_.t.addSecs(5 * kH);
+    w.m_gototitle->trigger();
+    QCoreApplication::processEvents();
+    (panelReversed ? w.Option4 : w.Option3)->click();
+    QCOMPARE(reviewButton(w)->text(), QStringLiteral("復習 (1)"));
+    QTest::mouseClick(reviewButton(w), Qt::LeftButton);
+    QVERIFY(w.Frame1->isHidden());
+    QCOMPARE(w.trainer.only, QList<int>{second ? 2 : 1});
+    QCOMPARE(w.st.userside, std::optional<int>(second ? 1 : 0));
+    QCOMPARE(w.st.reverse, std::optional<int>(second ? 1 : 0));
+    w.m_gototitle->trigger();
+    QCoreApplication::processEvents();
+    QVERIFY(w.Frame1->isVisible());
+    QCOMPARE(w.Option4->isChecked(), panelReversed);
+    w.close();
+    QCOMPARE(iniLines(sc_.ini()).value(2), QByteArray(second ? "1,0,0\r" : "0,0,0\r"));
 }
 
 // Items of a record that was renamed are asked from its new name, found by what it
@@ -302,9 +378,9 @@ void TestAppLog::movedRecordFoundMissingSkipped() {
     QCOMPARE(w.st.lastfile, QStringLiteral("renamed.csa"));
     playQuizMove(7, 7, 7, 6, false);
     QTRY_VERIFY(!w.trainingLog->reviewing());
-    QVERIFY2(w.shown.last().contains(QStringLiteral("見つからなかった棋譜：1 局")),
+    QVERIFY2(w.shown.last().contains(QStringLiteral("見つからなかった棋譜：1局")),
              qPrintable(w.shown.last()));
-    QVERIFY2(w.shown.last().contains(QStringLiteral("今すぐ復習できる手：1 手")), qPrintable(w.shown.last()));
+    QVERIFY2(w.shown.last().contains(QStringLiteral("今すぐ復習できる手：1手")), qPrintable(w.shown.last()));
     razo::store::TrainingLog& log = logOf(w);
     QCOMPARE(log.countDue(clock_.t), 1);  // the gone record's item
     const QList<razo::store::DueRecord> due = log.dueItems(clock_.t);

@@ -205,6 +205,34 @@ private slots:
         QCOMPARE(w_->st.ban[8][8], QStringLiteral("+KA"));
     }
 
+    // The same button in the summary shown by 「タイトルへ戻る」: the missed move is asked
+    // on the game screen, not under the title panel.
+    void retryAfterLeavingEarly() {
+        QVERIFY(QFile::copy(kRecord, rec() + "/h8.csa"));
+        openQuiz();
+        w_->summaryHook = [this](const razo::Summary& s) {
+            summaries_ << s;
+            return summaries_.size() == 1;
+        };
+        start(QStringLiteral("h8.csa"), false, false, QStringLiteral("0"));
+        QCOMPARE(w_->st.tesu, 2);
+        pressAt(5, 5);  // a miss
+        playRight();
+        playRight();
+        w_->m_gototitle->trigger();
+        QCOMPARE(summaries_.size(), 1);
+        QVERIFY(!summaries_[0].complete);
+        QTRY_VERIFY(w_->Frame1->isHidden());
+        QVERIFY(!w_->trainer.ended);
+        QCOMPARE(w_->trainer.only, QList<int>{2});
+        QCOMPARE(w_->st.tesu, 2);
+        QVERIFY(w_->m_gototitle->isEnabled());
+        playRight();
+        QVERIFY(w_->trainer.ended);
+        QCOMPARE(summaries_.size(), 2);
+        QCOMPARE(summaries_[1].asked, 1);
+    }
+
     void backAndPutBackInTheWindow() {
         open();
         start(QStringLiteral("game.csa"), false, false, QStringLiteral("0"));

@@ -183,6 +183,35 @@ private slots:
         QCOMPARE(w.m_gototitle->isEnabled(), starts);
     }
 
+    // Letters typed in the file list search it, before any game and after one: the
+    // game's keys (H for ヒント) belong to the game screen.
+    void typingSearchesTheFileList() {
+        QVERIFY(putFile(rec() + "/hoge.csa", kGame));
+        Form1& w = open();
+        w.summaryHook = [](const razo::Summary&) { return false; };
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        // Each letter a search of its own, however fast the test types.
+        const int interval = QApplication::keyboardInputInterval();
+        QApplication::setKeyboardInputInterval(0);
+        const auto restore = qScopeGuard([interval] { QApplication::setKeyboardInputInterval(interval); });
+        for (int round = 0; round < 2; ++round) {
+            select("game.csa");
+            w.File1->setFocus();
+            QTest::keyClick(w.File1, Qt::Key_H);
+            QVERIFY(w.Frame1->isVisible());
+            QCOMPARE(w.File1->currentItem()->text(), QString("hoge.csa"));
+            QVERIFY(w.File1->currentItem()->isSelected());
+            w.Option6->click();  // 出題: H is ヒント there
+            start("game.csa", false, false, "0");
+            QVERIFY(w.Frame1->isHidden());
+            QTest::keyClick(&w, Qt::Key_H);
+            QVERIFY2(w.Label2->text().contains(QStringLiteral("歩を動かします")),
+                     qPrintable(w.Label2->text()));
+            w.m_gototitle->trigger();
+        }
+    }
+
     void doubleClickStarts() {
         Form1& w = open();
         const auto item = w.File1->findItems("game.csa", Qt::MatchExactly).value(0);

@@ -175,6 +175,7 @@ private slots:
         w.m_gototitle->trigger();
         QVERIFY(w.Frame1->isVisible());
         QVERIFY(!w.m_gototitle->isEnabled());
+        QCOMPARE(w.windowTitle(), QString("razo"));  // the record's event left with it
         QVERIFY(w.st.list1[0].isEmpty());
         QCOMPARE(w.List1[0]->count(), 0);
     }

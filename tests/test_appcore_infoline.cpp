@@ -41,6 +41,8 @@ private slots:
     void fromDisk_data();
     void fromDisk();
     void unreadableFile();
+    void notARecord_data();
+    void notARecord();
 };
 
 void TestAppInfoline::scan_data() {
@@ -131,6 +133,37 @@ void TestAppInfoline::unreadableFile() {
     QVERIFY(QFile::setPermissions(dir.filePath("locked.csa"), QFileDevice::WriteOwner));
     QCOMPARE(infoLine(true, dir.path(), "locked.csa"), QStringLiteral("FileError!!"));
     QCOMPARE(infoLine(false, dir.path(), "locked.csa"), QStringLiteral("locked.csa"));
+}
+
+// A file that holds no position and no move says so; anything the loader takes as a
+// record keeps the scan, whatever it counts.
+void TestAppInfoline::notARecord_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("expected");
+    const QString no = QStringLiteral("棋譜ではありません");
+    QTest::newRow("text") << "memo.csa" << QStringLiteral("買い物\n牛乳と卵\n").toUtf8() << no;
+    QTest::newRow("garbage with a + line")
+        << "junk.csa" << QByteArray("\x89PNG\r\n\x1a\n+\r\n\x00\x01\xff", 14) << no;
+    QTest::newRow("empty") << "empty.csa" << QByteArray() << no;
+    QTest::newRow("text named KIF") << "notes.kif" << QStringLiteral("対局のメモ\n").toUtf8() << no;
+    QTest::newRow("text named KI2") << "notes.ki2" << QByteArray("hello\r\n") << no;
+    QTest::newRow("CSA record") << "g.csa" << QByteArray("N+a\r\n+\r\n+7776FU\r\n")
+                                << QStringLiteral(" a - (1手)");
+    QTest::newRow("position only") << "p.csa" << QByteArray("PI\r\n+\r\n") << QStringLiteral("  - (0手)");
+    QTest::newRow("KIF record") << "k.kif" << QStringLiteral("先手：甲\n   1 ７六歩(77)\n").toUtf8()
+                                << QStringLiteral(" 甲 - (1手)");
+}
+
+void TestAppInfoline::notARecord() {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(putFile(dir.filePath(file), bytes));
+    QCOMPARE(infoLine(true, dir.path(), file), expected);
+    QCOMPARE(infoLine(false, dir.path(), file), file);
 }
 
 QTEST_GUILESS_MAIN(TestAppInfoline)

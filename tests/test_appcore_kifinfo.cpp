@@ -55,8 +55,9 @@ void TestAppcoreKifInfo::extensionPicksTheScan_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("expected");
     for (const char* n : {"a.kif", "a.KIFU", "a.ki2", "a.Ki2u"}) QTest::newRow(n) << n << "【E】 甲 - 乙(2手)";
-    // The CSA scan counts only lines that begin with a sign.
-    QTest::newRow("csa") << "a.csa" << " 甲 - 乙(-1手)";
+    // The CSA scan counts only lines that begin with a sign (the file gets a CSA move
+    // too, so it is a record and is scanned).
+    QTest::newRow("csa") << "a.csa" << " 甲 - 乙(1手)";
     // clang-format on
 }
 
@@ -66,9 +67,10 @@ void TestAppcoreKifInfo::extensionPicksTheScan() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const bool ki2 = name.contains(QStringLiteral("ki2"), Qt::CaseInsensitive);
-    const QString text =
+    QString text =
         ki2 ? QStringLiteral("棋戦：E\nN+甲\n先手：甲\n後手：乙\n▲７六歩 △３四歩\n")
             : QStringLiteral("棋戦：E\nN+甲\nN-乙\n先手：甲\n後手：乙\n   1 ７六歩(77)\n   2 ３四歩(33)\n");
+    if (name.endsWith(QStringLiteral(".csa"))) text += QStringLiteral("+\n+7776FU\n");
     QFile f(dir.filePath(name));
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(text.toUtf8());
