@@ -53,6 +53,7 @@ private slots:
     void lockedAnswersWait_data();
     void lockedAnswersWait();
     void fullDiskAnswersWait();
+    void openedWhileLocked();
 };
 
 void TestStoreQueue::lockedAnswersWait_data() {
@@ -166,6 +167,32 @@ void TestStoreQueue::fullDiskAnswersWait() {
     for (int p = 1; p <= ply; ++p) plies << p;
     QCOMPARE(peek(path, QStringLiteral("SELECT ply FROM answer ORDER BY id")), plies);
     QCOMPARE(peekOne(path, QStringLiteral("SELECT count(*) FROM review")).toInt(), missed);
+}
+
+// Another program already holds the lock when razo starts: the log opens all the same
+// (nothing at open needs to write to a log that is already made), and the first
+// session waits in memory like any answer.
+void TestStoreQueue::openedWhileLocked() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("razo-log.sqlite"));
+    test::ManualClock clock;
+    {
+        TrainingLog log(clock.clock());
+        QCOMPARE(log.open(path), QString());
+    }
+    LockHolder other(path);
+    QVERIFY(other.held);
+    TrainingLog log(clock.clock());
+    QCOMPARE(log.open(path), QString());
+    QVERIFY(log.isOn());
+    const auto game = log.startGame(test::record("a"), Mode::Quiz, 0);
+    QVERIFY(game);
+    QVERIFY(log.answer(*game, result(1, false, 1)).queued);
+    QCOMPARE(log.pendingWrites(), 2);
+    other.release();
+    QVERIFY(log.flush());
+    QCOMPARE(log.reviewItems().size(), 1);
+    QCOMPARE(log.gamesPlayed().size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestStoreQueue)
