@@ -204,13 +204,18 @@ bool FormLog::summaryTaken(const Summary& s) {
     return true;
 }
 
+// What waits is tried first, so the counts and lists include the latest answers.
 void FormLog::leftGame() {
     game_.reset();
     if (session_) endReview(false);
+    log_->flush();
+    noteWrites();
     refreshDue();
 }
 
 void FormLog::showStats() {
+    log_->flush();
+    noteWrites();
     if (!stats) {
         stats = new StatsWindow(
             *log_, [this] { return now(); }, &w_);

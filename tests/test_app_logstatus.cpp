@@ -2,6 +2,7 @@
 // locked, or one razo may not write, is said on a line in the menu bar, never in a
 // box; the game goes on, and the answers given meanwhile reach the log once it takes
 // them again (by the retry timer or when the window closes).
+#include <QAction>
 #include <QLabel>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -39,9 +40,13 @@ private:
     QSqlDatabase m_db;
 };
 
+enum class Then { Retry, Title, Exit };
+
 QLabel* statusLine(Form1& w) { return w.findChild<QLabel*>(QStringLiteral("LogStatus")); }
 
 }  // namespace
+
+Q_DECLARE_METATYPE(Then)
 
 class TestAppLogStatus : public QObject {
     Q_OBJECT
@@ -72,14 +77,16 @@ private slots:
 };
 
 void TestAppLogStatus::lockedLogSaidOnceAnswersKept_data() {
-    QTest::addColumn<bool>("untilExit");
-    QTest::newRow("written by the retry") << false;
-    QTest::newRow("written when the window closes") << true;
+    QTest::addColumn<Then>("then");
+    QTest::newRow("written by the retry") << Then::Retry;
+    QTest::newRow("written on return to the title panel") << Then::Title;
+    QTest::newRow("written when the window closes") << Then::Exit;
 }
 
 void TestAppLogStatus::lockedLogSaidOnceAnswersKept() {
-    QFETCH(bool, untilExit);
+    QFETCH(Then, then);
     Form1& w = open();
+    w.summaryHook = [](const razo::Summary&) { return false; };
     QVERIFY(w.trainingLog->log().isOn());
     QLabel* line = statusLine(w);
     QVERIFY(line);
@@ -101,11 +108,17 @@ void TestAppLogStatus::lockedLogSaidOnceAnswersKept() {
     QCOMPARE(answersInLog(), 0);
 
     other.release();
-    if (untilExit) {
-        sc_.finish();
-    } else {
+    switch (then) {
+    case Then::Retry:
         QTRY_VERIFY_WITH_TIMEOUT(line->isHidden(), 30000);
         QCOMPARE(w.trainingLog->log().pendingWrites(), 0);
+        break;
+    case Then::Title:
+        w.m_gototitle->trigger();
+        QVERIFY(w.Frame1->isVisible());
+        QVERIFY(line->isHidden());
+        break;
+    case Then::Exit: sc_.finish(); break;
     }
     QCOMPARE(answersInLog(), 2);
     QVERIFY(sc_.asked_.isEmpty());
