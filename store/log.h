@@ -161,7 +161,7 @@ private:
     Opened tryOpen();
     Opened migrate();
     Opened failure(const QSqlError& e);
-    bool schemaMatches();
+    Opened checkSchema();
     Opened probeWrite();
     bool moveAside(QString& movedTo);
     Answered record(qint64 game, const MoveResult& result, std::optional<qint64> item);

@@ -211,7 +211,10 @@ TrainingLog::Opened TrainingLog::tryOpen() {
     q.finish();
     // Another program's database at our version, or our log with a table or column
     // gone, would take every write and fail it: it is treated as damaged.
-    if (version == int(kMigrations.size()) && !schemaMatches()) return Opened::Damaged;
+    if (version == int(kMigrations.size())) {
+        const Opened schema = checkSchema();
+        if (schema != Opened::Ok) return schema;
+    }
 
     // Write-ahead logging: a commit is one append to the -wal file, so a crash in the
     // middle of a write leaves the last commit intact. synchronous=FULL syncs that
@@ -240,7 +243,8 @@ namespace {
 
 // Every column of every table, and the columns of each unique index, one text each:
 // what razo's statements rely on.
-QStringList schemaOf(const QSqlDatabase& db) {
+// A failed read gives nothing, with the error in *error.
+std::optional<QStringList> schemaOf(const QSqlDatabase& db, QSqlError* error = nullptr) {
     QStringList out;
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral(
@@ -249,8 +253,10 @@ QStringList schemaOf(const QSqlDatabase& db) {
             " UNION ALL"
             " SELECT m.name || ' unique (' || (SELECT group_concat(i.name) FROM pragma_index_info(l.name) i)"
             " || ')' FROM sqlite_master m, pragma_index_list(m.name) l"
-            " WHERE m.type = 'table' AND l.\"unique\" = 1")))
-        return out;
+            " WHERE m.type = 'table' AND l.\"unique\" = 1"))) {
+        if (error) *error = q.lastError();
+        return std::nullopt;
+    }
     while (q.next()) out << q.value(0).toString();
     return out;
 }
@@ -259,7 +265,7 @@ QStringList schemaOf(const QSqlDatabase& db) {
 
 // The file's tables against the ones the migrations make in an empty database: every
 // table, column and unique key razo uses must be there (more is allowed).
-bool TrainingLog::schemaMatches() {
+TrainingLog::Opened TrainingLog::checkSchema() {
     static const QStringList wanted = [] {
         QStringList out;
         const QString name = QStringLiteral("razo-log-schema");
@@ -271,21 +277,25 @@ bool TrainingLog::schemaMatches() {
                 for (const QStringList& step : kMigrations)
                     for (const QString& statement : step) q.exec(statement);
                 q.finish();
-                out = schemaOf(mem);
+                out = schemaOf(mem).value_or(QStringList());
             }
             mem.close();
         }
         QSqlDatabase::removeDatabase(name);
         return out;
     }();
-    if (wanted.isEmpty()) return true;  // nothing to judge by: the writes will tell
-    const QStringList have = schemaOf(m_db);
+    if (wanted.isEmpty()) return Opened::Ok;  // nothing to judge by: the writes will tell
+    // A read that fails (busy, input/output) says nothing about the tables: only what
+    // was read can make a healthy log look damaged.
+    QSqlError e;
+    const std::optional<QStringList> have = schemaOf(m_db, &e);
+    if (!have) return failure(e);
     for (const QString& w : wanted)
-        if (!have.contains(w)) {
+        if (!have->contains(w)) {
             m_error = w;
-            return false;
+            return Opened::Damaged;
         }
-    return true;
+    return Opened::Ok;
 }
 
 // A write that is rolled back at once: a file SQLite may only read is found here, not
