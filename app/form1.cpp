@@ -370,9 +370,15 @@ void Form1::closeEvent(QCloseEvent* e) {
     e->accept();
 }
 
+// A session ending (logout) sends TERM and soon KILL: nothing may wait for the user.
+void Form1::saveForTermination() {
+    saveSettings(true);
+    trainingLog->closeLog();
+}
+
 // Writes rizud.ini (what is kept as read is decided by razo::closingValues). A failed
 // save is said once, with the path, so the user knows the settings were not kept.
-void Form1::saveSettings() {
+void Form1::saveSettings(bool quiet) {
     saved_ = true;
     saveOptions();
     razo::RunValues run;
@@ -385,6 +391,6 @@ void Form1::saveSettings() {
     run.userside = chosenSide_;
     run.reverse = chosenReverse_;
     if (loadedThisRun_) run.lastfile = st.lastfile;
-    if (!razo::saveIni(iniPath_, razo::closingValues(iniRead_, run)))
+    if (!razo::saveIni(iniPath_, razo::closingValues(iniRead_, run)) && !quiet)
         msgBox(QStringLiteral("設定ファイルを保存できませんでした。\n") + QDir::toNativeSeparators(iniPath_));
 }

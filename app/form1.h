@@ -94,6 +94,10 @@ public:
     // The command line's side, orientation and FILE (app/cmdline.h).
     void applyCommandLine(const razo::CommandLine& c);
 
+    // A termination request (app/termclose.cpp): the settings and the training log are
+    // written now, without any message box, even under a modal box or inside a handler.
+    void saveForTermination();
+
     // Controls, named as documented. Control arrays are indexed like List1(n).
     razo::BoardView* Picture1 = nullptr;
     std::array<QListWidget*, 2> List1{};
@@ -194,7 +198,7 @@ private:
     void quitAsked();
     void aboutAsked();
     void rebuildStand(int n);
-    void saveSettings();
+    void saveSettings(bool quiet = false);
     void refreshFiles();
     void wireOutside();
 

@@ -7,7 +7,9 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QFrame>
+#include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
 
@@ -17,6 +19,10 @@
 #include "store/recordhash.h"
 
 namespace razo {
+
+namespace {
+constexpr int kRetryMs = 5000;
+}  // namespace
 
 store::MoveResult moveResult(const MoveRecord& m, bool repeat) {
     store::MoveResult r;
@@ -61,11 +67,51 @@ FormLog::FormLog(Form1& w) : QObject(&w), w_(w) {
     // what is due by then.
     w_.Frame1->installEventFilter(this);
 
+    status = new QLabel(&w_);
+    status->setObjectName(QStringLiteral("LogStatus"));
+    status->setStyleSheet(QStringLiteral("QLabel { color: #b00000; padding: 0px 6px; }"));
+    status->hide();
+    w_.menuBar()->setCornerWidget(status, Qt::TopRightCorner);
+    retry = new QTimer(this);
+    retry->setInterval(kRetryMs);
+    connect(retry, &QTimer::timeout, this, [this] {
+        log_->flush();
+        noteWrites();
+    });
+
     // The log's integrity check must not delay the window's first paint.
     QTimer::singleShot(0, this, [this] { open(); });
 }
 
-FormLog::~FormLog() = default;
+FormLog::~FormLog() { closeLog(); }
+
+void FormLog::closeLog() {
+    retry->stop();
+    log_->close();
+}
+
+void FormLog::say(const QString& line, const QString& detail) {
+    status->setText(line);
+    status->setToolTip(detail);
+    status->show();
+}
+
+// After every write: while something waits, the line is up and the timer runs; once
+// all is in, the line goes.
+void FormLog::noteWrites() {
+    if (log_->pendingWrites() == 0) {
+        retry->stop();
+        if (!log_->notWritable()) status->hide();
+        return;
+    }
+    if (!retry->isActive()) retry->start();
+    if (status->isHidden())
+        say(QStringLiteral("成績の記録を書き込めません。答えは書き込めるまで覚えておきます。"),
+            QStringLiteral(
+                "学習記録 %1 に書き込めません（ディスクの空きがない、ほかのプログラムが使用中など）。"
+                "答えた手は覚えておき、書き込めるようになったら記録します。")
+                .arg(QDir::toNativeSeparators(log_->path())));
+}
 
 bool FormLog::eventFilter(QObject* watched, QEvent* e) {
     if (watched == w_.Frame1 && e->type() == QEvent::Show && opened_) leftGame();
@@ -79,7 +125,10 @@ void FormLog::open() {
     opened_ = true;
     const QString path = w_.logPath.isEmpty() ? store::TrainingLog::defaultPath() : w_.logPath;
     const QString said = log_->open(path);
-    if (!said.isEmpty()) w_.msgBox(said);
+    // A log that cannot be written is said on the status line: nothing is wrong with
+    // the log itself, and the user may well have made it read-only on purpose.
+    if (log_->notWritable()) say(QStringLiteral("成績の記録に書き込めないため、今回は記録しません。"), said);
+    else if (!said.isEmpty()) w_.msgBox(said);
     refreshDue();
 }
 
@@ -117,18 +166,21 @@ void FormLog::gameStarted(const Trainer& tr) {
                                                      : store::Mode::Replay;
     game_ = log_->startGame(info, mode, in.options.secondPlayer ? 1 : 0);
     log_->noteFolder(QFileInfo(path).absolutePath());
+    noteWrites();
 }
 
 void FormLog::answered(const MoveRecord& m) {
     if (!game_) return;
     if (!session_) {
         log_->answer(*game_, moveResult(m));
+        noteWrites();
         return;
     }
     Session& s = *session_;
     for (const store::ReviewItem& it : s.current.items) {
         if (it.ply != m.ply) continue;
         const store::Answered a = log_->reviewAnswered(*game_, it.id, moveResult(m, s.current.repeat));
+        noteWrites();
         if (!s.current.repeat && !s.asked.contains(it.id)) {
             s.asked.insert(it.id);
             if (m.firstTry) s.firstTry.insert(it.id);
@@ -141,6 +193,7 @@ void FormLog::answered(const MoveRecord& m) {
     }
     // A ply the session did not ask (never expected): kept like any other answer.
     log_->answer(*game_, moveResult(m));
+    noteWrites();
 }
 
 bool FormLog::summaryTaken(const Summary& s) {
@@ -154,13 +207,18 @@ bool FormLog::summaryTaken(const Summary& s) {
     return true;
 }
 
+// What waits is tried first, so the counts and lists include the latest answers.
 void FormLog::leftGame() {
     game_.reset();
     if (session_) endReview(false);
+    log_->flush();
+    noteWrites();
     refreshDue();
 }
 
 void FormLog::showStats() {
+    log_->flush();
+    noteWrites();
     if (!stats) {
         stats = new StatsWindow(
             *log_, [this] { return now(); }, &w_);

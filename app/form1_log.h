@@ -16,7 +16,9 @@
 
 class Form1;
 class QAction;
+class QLabel;
 class QPushButton;
+class QTimer;
 
 namespace razo {
 
@@ -66,9 +68,16 @@ public:
     void startReview();
     bool reviewing() const { return session_.has_value(); }
 
+    // The end of the run (also on SIGTERM): what waits is written, the log closed.
+    void closeLog();
+
     QPushButton* reviewButton = nullptr;  // 「復習」 on the title panel
     QAction* statsAction = nullptr;       // 「成績」 in the menu
     QPointer<StatsWindow> stats;          // the 成績 window while it is open
+    // A line at the right of the menu bar, seen on the title panel and the game alike,
+    // while the log cannot be written: never a box, so the game goes on undisturbed.
+    QLabel* status = nullptr;
+    QTimer* retry = nullptr;  // writes what waits every few seconds until it is in
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -86,6 +95,8 @@ private:
     };
 
     void showStats();
+    void noteWrites();
+    void say(const QString& line, const QString& detail);
     void nextStep();
     bool startStep(ReviewStep& step);
     void endReview(bool complete);

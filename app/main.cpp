@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     Form1 w;
-    razo::closeOnTerminate(&w);
+    razo::closeOnTerminate(&w, [&w] { w.saveForTermination(); });
     w.applyCommandLine(cmd);
     w.show();
     return app.exec();

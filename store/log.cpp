@@ -22,9 +22,28 @@ RecordInfo recordInfo(const Game& g, const QString& path, const QString& event, 
 
 std::optional<qint64> TrainingLog::startGame(const RecordInfo& rec, Mode mode, int side) {
     if (!m_on || rec.hash.isEmpty()) return std::nullopt;
-    const qint64 at = sql::toDb(now());
+    Pending p;
+    p.isGame = true;
+    p.record = rec;
+    p.mode = mode;
+    p.side = side == 1 ? 1 : 0;
+    p.at = now();
+    if (flush()) {
+        qint64 id = 0;
+        const Wrote w = writeGame(p, id);
+        if (w == Wrote::Ok) return id;
+        if (w == Wrote::Refused) return std::nullopt;
+    }
+    p.game = m_nextStandIn--;
+    m_pending.append(p);
+    return p.game;
+}
+
+TrainingLog::Wrote TrainingLog::writeGame(const Pending& p, qint64& id) {
+    const RecordInfo& rec = p.record;
+    const qint64 at = sql::toDb(p.at);
     sql::Tx tx(m_db);
-    if (!tx.ok()) return std::nullopt;
+    if (!tx.ok()) return Wrote::Failed;
     QSqlQuery q(m_db);
     // A record seen again keeps its first date; an empty path (a record that came from
     // no file) never replaces a known one.
@@ -38,19 +57,21 @@ std::optional<qint64> TrainingLog::startGame(const RecordInfo& rec, Mode mode, i
                            " format = excluded.format, moves = excluded.moves,"
                            " last_seen = excluded.last_seen"),
             {rec.hash, rec.path, rec.sente, rec.gote, rec.event, rec.format, std::max(rec.moves, 0), at, at}))
-        return std::nullopt;
-    if (!sql::exec(q, QStringLiteral("SELECT id FROM record WHERE hash = ?"), {rec.hash}) || !q.next())
-        return std::nullopt;
+        return Wrote::Failed;
+    if (!sql::exec(q, QStringLiteral("SELECT id FROM record WHERE hash = ?"), {rec.hash}))
+        return Wrote::Failed;
+    if (!q.next()) return Wrote::Refused;
     const qint64 recordId = q.value(0).toLongLong();
     if (!sql::exec(q,
                    QStringLiteral("INSERT INTO game (record_id, started, mode, side)"
                                   " VALUES (?, ?, ?, ?)"),
-                   {recordId, at, modeName(mode), side == 1 ? 1 : 0}))
-        return std::nullopt;
+                   {recordId, at, modeName(p.mode), p.side}))
+        return Wrote::Failed;
     const qint64 game = q.lastInsertId().toLongLong();
     q.finish();
-    if (!tx.commit()) return std::nullopt;
-    return game;
+    if (!tx.commit()) return Wrote::Failed;
+    id = game;
+    return Wrote::Ok;
 }
 
 Answered TrainingLog::answer(qint64 game, const MoveResult& result) {
@@ -61,36 +82,72 @@ Answered TrainingLog::reviewAnswered(qint64 game, qint64 item, const MoveResult&
     return record(game, result, item);
 }
 
-// The one write path of an answered move. Counts from the caller are kept in their
+// The one way in for an answered move. Counts from the caller are kept in their
 // documented ranges (hints 0..4, no negative misses or times); a ply outside the
 // record's possible range, an unknown game or an item of another record is refused.
+// An answer the log cannot take now waits behind the ones before it, so the log
+// always receives them in the order they were given.
 Answered TrainingLog::record(qint64 game, const MoveResult& in, std::optional<qint64> item) {
     if (!m_on) return {};
-    MoveResult r = in;
-    r.hints = std::clamp(r.hints, 0, 4);
-    r.misses = std::max(r.misses, 0);
-    r.ms = std::max<qint64>(r.ms, 0);
-    const QDateTime at = now();
+    Pending p;
+    p.game = game;
+    p.result = in;
+    p.result.hints = std::clamp(p.result.hints, 0, 4);
+    p.result.misses = std::max(p.result.misses, 0);
+    p.result.ms = std::max<qint64>(p.result.ms, 0);
+    p.item = item;
+    p.at = now();
+    if (!item && (p.result.ply < 1 || p.result.ply > kMaxMoves)) return {};
+    const bool flushed = flush();
+    const bool known = game >= 0 || m_written.contains(game) ||
+                       std::any_of(m_pending.cbegin(), m_pending.cend(),
+                                   [game](const Pending& w) { return w.isGame && w.game == game; });
+    if (!known) return {};
+    if (flushed) {
+        Answered out;
+        if (writeAnswer(p, out) != Wrote::Failed) return out;
+    }
+    m_pending.append(p);
+    Answered out;
+    out.queued = true;
+    const Answer kind = classify(p.result);
+    if (kind != Answer::Right) {
+        const Session session = !item             ? Session::Outside
+                                : p.result.repeat ? Session::ReviewRepeat
+                                                  : Session::Review;
+        out.review = next(Item{0, p.at}, kind, p.at, session);
+    }
+    return out;
+}
+
+// One answer in one transaction. Failed: the log did not take it (it may later);
+// Refused: it can never be written (unknown game, item of another record, bad ply).
+TrainingLog::Wrote TrainingLog::writeAnswer(const Pending& p, Answered& out) {
+    out = {};
+    const qint64 game = p.game < 0 ? m_written.value(p.game, 0) : p.game;
+    if (game == 0) return Wrote::Refused;
+    MoveResult r = p.result;
+    const QDateTime& at = p.at;
 
     sql::Tx tx(m_db);
-    if (!tx.ok()) return {};
+    if (!tx.ok()) return Wrote::Failed;
     QSqlQuery q(m_db);
-    if (!sql::exec(q, QStringLiteral("SELECT record_id, mode, side FROM game WHERE id = ?"), {game}) ||
-        !q.next())
-        return {};
+    if (!sql::exec(q, QStringLiteral("SELECT record_id, mode, side FROM game WHERE id = ?"), {game}))
+        return Wrote::Failed;
+    if (!q.next()) return Wrote::Refused;
     const qint64 recordId = q.value(0).toLongLong();
     const QString mode = q.value(1).toString();
     const int side = q.value(2).toInt();
     Session session = mode == modeName(Mode::Review) ? Session::Review : Session::Outside;
-    if (item) {
-        if (!sql::exec(q, QStringLiteral("SELECT record_id, ply FROM review WHERE id = ?"), {*item}) ||
-            !q.next() || q.value(0).toLongLong() != recordId)
-            return {};
+    if (p.item) {
+        if (!sql::exec(q, QStringLiteral("SELECT record_id, ply FROM review WHERE id = ?"), {*p.item}))
+            return Wrote::Failed;
+        if (!q.next() || q.value(0).toLongLong() != recordId) return Wrote::Refused;
         r.ply = q.value(1).toInt();
         session = Session::Review;
     }
     if (session == Session::Review && r.repeat) session = Session::ReviewRepeat;
-    if (r.ply < 1 || r.ply > kMaxMoves) return {};
+    if (r.ply < 1 || r.ply > kMaxMoves) return Wrote::Refused;
 
     if (!sql::exec(q,
                    QStringLiteral("INSERT INTO answer (game_id, record_id, at, ply, move, first_try,"
@@ -98,13 +155,13 @@ Answered TrainingLog::record(qint64 game, const MoveResult& in, std::optional<qi
                                   " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                    {game, recordId, sql::toDb(at), r.ply, r.move, r.firstTry ? 1 : 0, r.misses, r.hints,
                     r.gaveUp ? 1 : 0, r.ms, mode}))
-        return {};
+        return Wrote::Failed;
 
-    Answered out;
+    Answered done;
     const Answer kind = classify(r);
     if (!sql::exec(q, QStringLiteral("SELECT id, level, due FROM review WHERE record_id = ? AND ply = ?"),
                    {recordId, r.ply}))
-        return {};
+        return Wrote::Failed;
     std::optional<qint64> existing;
     Item cur{0, at};
     if (q.next()) {
@@ -121,12 +178,35 @@ Answered TrainingLog::record(qint64 game, const MoveResult& in, std::optional<qi
                                  QStringLiteral("INSERT INTO review (record_id, ply, side, move, level, due)"
                                                 " VALUES (?, ?, ?, ?, ?, ?)"),
                                  {recordId, r.ply, side, r.move, s.level, sql::toDb(s.due)});
-        if (!ok) return {};
-        out.review = s;
+        if (!ok) return Wrote::Failed;
+        done.review = s;
     }
-    if (!tx.commit()) return {};
-    out.saved = true;
-    return out;
+    if (!tx.commit()) return Wrote::Failed;
+    done.saved = true;
+    out = done;
+    return Wrote::Ok;
+}
+
+bool TrainingLog::flush(int waitMs) {
+    if (m_pending.isEmpty()) return true;
+    if (!m_on) return false;
+    if (waitMs > 0) setBusyWait(waitMs);
+    while (!m_pending.isEmpty()) {
+        const Pending& p = m_pending.first();
+        Wrote w = Wrote::Failed;
+        if (p.isGame) {
+            qint64 id = 0;
+            w = writeGame(p, id);
+            if (w == Wrote::Ok) m_written.insert(p.game, id);
+        } else {
+            Answered a;
+            w = writeAnswer(p, a);
+        }
+        if (w == Wrote::Failed) break;
+        m_pending.removeFirst();
+    }
+    if (waitMs > 0) setBusyWait(sql::kWriteWaitMs);
+    return m_pending.isEmpty();
 }
 
 void TrainingLog::noteFolder(const QString& folder) {

@@ -4,6 +4,7 @@
 // the same without it: when the log cannot be opened or made, every call is a
 // harmless no-op.
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -32,8 +33,12 @@ struct RecordInfo {
 RecordInfo recordInfo(const Game& g, const QString& path, const QString& event, const QString& format);
 
 struct Answered {
-    bool saved = false;              // the answer row is in the log
-    std::optional<Schedule> review;  // the move's review item after this answer
+    bool saved = false;   // the answer row is in the log
+    bool queued = false;  // not written yet: kept in memory until the log takes it
+    // The move's review item after this answer. For a queued answer only what the
+    // answer alone decides: a miss, hint or give-up (and whether a review session shows
+    // it again); a right answer has none until it is written.
+    std::optional<Schedule> review;
 };
 
 struct ReviewItem {
@@ -85,20 +90,28 @@ public:
     // razo-log.sqlite in the user's data folder.
     static QString defaultPath();
 
-    // Opens (creating or upgrading) the log at path. A damaged log is moved aside with
-    // the date in its name and a new one started; a log that cannot be used now (no
-    // permission, disk full, locked, made by a newer razo) is left alone and the log
-    // is off. Returns the one message the user should see, empty when all went well.
+    // Opens (creating or upgrading) the log at path. A damaged log (also one whose
+    // tables are not the ones razo makes) is moved aside with the date in its name and
+    // a new one started; a log that cannot be used now (no permission, disk full,
+    // locked, made by a newer razo) is left alone and the log is off. Returns the one
+    // message the user should see, empty when all went well.
     QString open(const QString& path);
+    // Writes what still waits (waiting a little for another writer) and closes.
     void close();
     bool isOn() const { return m_on; }
+    // The last open found the file there but not writable (the log is off).
+    bool notWritable() const { return m_notWritable; }
     QString path() const { return m_path; }
 
     // A game session on a record; side 1 is the second player, anything else the first.
-    // Nothing when the log is off, the record has no hash or the write failed.
+    // Nothing when the log is off or the record has no hash. When the log cannot take
+    // it now, the session waits in memory and a stand-in id (below zero) is returned
+    // for its answers.
     std::optional<qint64> startGame(const RecordInfo& record, Mode mode, int side);
     // One answered move of a game, in one transaction: the answer row and the review
-    // item (made on a miss, hint or give-up; moved on the ladder when it exists).
+    // item (made on a miss, hint or give-up; moved on the ladder when it exists). When
+    // the log cannot take it now (disk full, another program holding it past a short
+    // wait), it waits in memory, in order, for flush().
     Answered answer(qint64 game, const MoveResult& result);
     // The answer to a due item in a review session (the game's mode is review): the
     // same as answer(), for the item's own ply; result.repeat marks its second showing.
@@ -120,13 +133,41 @@ public:
     void noteFolder(const QString& folder);
     QStringList foldersSeen() const;  // most recently noted first
 
+    // Game sessions and answers that wait to be written, oldest first.
+    int pendingWrites() const { return int(m_pending.size()); }
+    // Writes what waits, in order, each in its own transaction, and stops at the first
+    // write the log does not take. waitMs: how long to wait for another writer's lock.
+    // True when nothing waits any more.
+    bool flush(int waitMs = 0);
+
+    // Run on the connection after every open. Tests narrow the connection here, for
+    // example PRAGMA max_page_count in place of a full disk.
+    QStringList testPragmas;
+
 private:
-    enum class Opened { Ok, Damaged, Unavailable, Newer };
+    enum class Opened { Ok, Damaged, Unavailable, Newer, NotWritable };
+    enum class Wrote { Ok, Refused, Failed };
+    struct Pending {
+        bool isGame = false;
+        qint64 game = 0;  // the session's id, a stand-in below zero until written
+        RecordInfo record;
+        Mode mode = Mode::Replay;
+        int side = 0;
+        MoveResult result;
+        std::optional<qint64> item;
+        QDateTime at;
+    };
+
     Opened tryOpen();
     Opened migrate();
     Opened failure(const QSqlError& e);
+    Opened checkSchema();
+    Opened probeWrite();
     bool moveAside(QString& movedTo);
     Answered record(qint64 game, const MoveResult& result, std::optional<qint64> item);
+    Wrote writeGame(const Pending& p, qint64& id);
+    Wrote writeAnswer(const Pending& p, Answered& out);
+    void setBusyWait(int ms);
     QDateTime now() const;
 
     Clock m_clock;
@@ -135,6 +176,10 @@ private:
     QSqlDatabase m_db;
     QString m_error;  // SQLite's words for the last failed open, for the message
     bool m_on = false;
+    bool m_notWritable = false;
+    QList<Pending> m_pending;
+    QHash<qint64, qint64> m_written;  // stand-in game id -> the id it was written as
+    qint64 m_nextStandIn = -1;
 };
 
 QString modeName(Mode m);  // "replay", "quiz", "review"

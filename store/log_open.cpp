@@ -89,6 +89,9 @@ QString TrainingLog::defaultPath() {
 QDateTime TrainingLog::now() const { return m_clock ? m_clock() : QDateTime::currentDateTimeUtc(); }
 
 void TrainingLog::close() {
+    if (!flush(sql::kCloseWaitMs))
+        qWarning("razo: %d answers could not be written to the training log", pendingWrites());
+    m_pending.clear();
     m_on = false;
     if (m_db.isValid()) m_db.close();
     m_db = QSqlDatabase();
@@ -98,6 +101,8 @@ void TrainingLog::close() {
 QString TrainingLog::open(const QString& path) {
     close();
     m_path = path;
+    m_written.clear();
+    m_notWritable = false;
     const QString off = QStringLiteral("今回は記録せずに続けます。");
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
@@ -118,6 +123,10 @@ QString TrainingLog::open(const QString& path) {
     close();
     if (first == Opened::Newer)
         return QStringLiteral("学習記録 %1 は新しい版の razo で作られているため、").arg(shown(path)) + off;
+    if (first == Opened::NotWritable) {
+        m_notWritable = true;
+        return QStringLiteral("学習記録 %1 に書き込めないため、").arg(shown(path)) + off;
+    }
     if (first == Opened::Unavailable) {
         QString msg = QStringLiteral("学習記録 %1 を開けないため、").arg(shown(path)) + off;
         if (!detail.trimmed().isEmpty()) msg += QStringLiteral("\n（%1）").arg(detail.trimmed());
@@ -153,6 +162,26 @@ TrainingLog::Opened TrainingLog::tryOpen() {
         }
         if (f.read(16) != QByteArray("SQLite format 3", 16)) return Opened::Damaged;
     }
+    // A file razo may read but not write is left untouched: SQLite would make its -wal
+    // and -shm with the file's read-only mode, and those would keep refusing writes
+    // after the log itself is made writable again.
+    if (fi.exists()) {
+        QFile f(m_path);
+        if (!f.open(QIODevice::ReadWrite)) {
+            m_error = f.errorString();
+            return Opened::NotWritable;
+        }
+        // Such side files left by an earlier razo get the log's own mode back.
+        for (const char* suffix : {"-wal", "-shm"}) {
+            QFile side(m_path + QLatin1String(suffix));
+            if (!side.exists() || side.open(QIODevice::ReadWrite)) continue;
+            QFile::setPermissions(side.fileName(), fi.permissions());
+            if (!side.open(QIODevice::ReadWrite)) {
+                m_error = side.errorString();
+                return Opened::NotWritable;
+            }
+        }
+    }
 
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     if (!m_db.isValid()) return Opened::Unavailable;  // the SQLite driver is missing
@@ -179,6 +208,13 @@ TrainingLog::Opened TrainingLog::tryOpen() {
     // A truncated or overwritten file can look fine until a missing page is read.
     if (!q.exec(QStringLiteral("PRAGMA quick_check(1)"))) return failure(q.lastError());
     if (!q.next() || q.value(0).toString() != u"ok") return Opened::Damaged;
+    q.finish();
+    // Another program's database at our version, or our log with a table or column
+    // gone, would take every write and fail it: it is treated as damaged.
+    if (version == int(kMigrations.size())) {
+        const Opened schema = checkSchema();
+        if (schema != Opened::Ok) return schema;
+    }
 
     // Write-ahead logging: a commit is one append to the -wal file, so a crash in the
     // middle of a write leaves the last commit intact. synchronous=FULL syncs that
@@ -193,8 +229,97 @@ TrainingLog::Opened TrainingLog::tryOpen() {
     q.finish();
 
     const Opened m = migrate();
-    if (m == Opened::Ok) m_on = true;
-    return m;
+    if (m != Opened::Ok) return m;
+    setBusyWait(sql::kWriteWaitMs);
+    const Opened w = probeWrite();
+    if (w != Opened::Ok) return w;
+    for (const QString& pragma : testPragmas) q.exec(pragma);
+    q.finish();
+    m_on = true;
+    return Opened::Ok;
+}
+
+namespace {
+
+// Every column of every table, and the columns of each unique index, one text each:
+// what razo's statements rely on.
+// A failed read gives nothing, with the error in *error.
+std::optional<QStringList> schemaOf(const QSqlDatabase& db, QSqlError* error = nullptr) {
+    QStringList out;
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral(
+            "SELECT m.name || '.' || c.name FROM sqlite_master m, pragma_table_info(m.name) c"
+            " WHERE m.type = 'table'"
+            " UNION ALL"
+            " SELECT m.name || ' unique (' || (SELECT group_concat(i.name) FROM pragma_index_info(l.name) i)"
+            " || ')' FROM sqlite_master m, pragma_index_list(m.name) l"
+            " WHERE m.type = 'table' AND l.\"unique\" = 1"))) {
+        if (error) *error = q.lastError();
+        return std::nullopt;
+    }
+    while (q.next()) out << q.value(0).toString();
+    return out;
+}
+
+}  // namespace
+
+// The file's tables against the ones the migrations make in an empty database: every
+// table, column and unique key razo uses must be there (more is allowed).
+TrainingLog::Opened TrainingLog::checkSchema() {
+    static const QStringList wanted = [] {
+        QStringList out;
+        const QString name = QStringLiteral("razo-log-schema");
+        {
+            QSqlDatabase mem = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            mem.setDatabaseName(QStringLiteral(":memory:"));
+            if (mem.open()) {
+                QSqlQuery q(mem);
+                for (const QStringList& step : kMigrations)
+                    for (const QString& statement : step) q.exec(statement);
+                q.finish();
+                out = schemaOf(mem).value_or(QStringList());
+            }
+            mem.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        return out;
+    }();
+    if (wanted.isEmpty()) return Opened::Ok;  // nothing to judge by: the writes will tell
+    // A read that fails (busy, input/output) says nothing about the tables: only what
+    // was read can make a healthy log look damaged.
+    QSqlError e;
+    const std::optional<QStringList> have = schemaOf(m_db, &e);
+    if (!have) return failure(e);
+    for (const QString& w : wanted)
+        if (!have->contains(w)) {
+            m_error = w;
+            return Opened::Damaged;
+        }
+    return Opened::Ok;
+}
+
+// A write that is rolled back at once: a file SQLite may only read is found here, not
+// at the first answer.
+TrainingLog::Opened TrainingLog::probeWrite() {
+    QSqlQuery q(m_db);
+    auto refused = [](const QSqlError& e) {
+        const int c = sql::code(e);
+        return c == sql::kReadOnly || c == sql::kPerm;
+    };
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        // Busy: another razo is writing; answers wait for it in memory.
+        return refused(q.lastError()) ? Opened::NotWritable : Opened::Ok;
+    const bool wrote = q.exec(QStringLiteral("PRAGMA user_version = %1").arg(kMigrations.size()));
+    const QSqlError e = q.lastError();
+    q.exec(QStringLiteral("ROLLBACK"));
+    if (wrote || !refused(e)) return Opened::Ok;
+    m_error = e.databaseText();
+    return Opened::NotWritable;
+}
+
+void TrainingLog::setBusyWait(int ms) {
+    QSqlQuery q(m_db);
+    q.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(ms));
 }
 
 // SQLite's "corrupt" and "not a database" mean the file is damaged; anything else

@@ -38,8 +38,16 @@ inline int code(const QSqlError& e) {
     return ok ? (c & 0xff) : -1;
 }
 
+inline constexpr int kPerm = 3;      // SQLITE_PERM
+inline constexpr int kReadOnly = 8;  // SQLITE_READONLY
 inline constexpr int kCorrupt = 11;  // SQLITE_CORRUPT
 inline constexpr int kNotADb = 26;   // SQLITE_NOTADB
+
+// How long a write waits for another writer's lock before the answer is kept in memory
+// instead: short enough that the board never stalls on it.
+inline constexpr int kWriteWaitMs = 100;
+// What is still waiting gets this long at the end of a run.
+inline constexpr int kCloseWaitMs = 500;
 
 inline qint64 toDb(const QDateTime& t) { return t.toMSecsSinceEpoch(); }
 inline QDateTime fromDb(const QVariant& v) { return QDateTime::fromMSecsSinceEpoch(v.toLongLong(), Qt::UTC); }

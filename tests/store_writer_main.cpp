@@ -1,7 +1,8 @@
 // razo-store-writer LOG TAG COUNT: a stand-in for a razo answering moves, run as a
 // child process by the log's crash and two-process tests. It plays one game on the
 // record TAG and answers COUNT moves (every third one missed), printing
-// "saved TAG N" after each answer is committed. Exit 1: the log did not open cleanly;
+// "saved TAG N" after each answer is committed (waiting for the other writer's lock
+// as long as it takes). Exit 1: the log did not open cleanly;
 // exit 2: an answer was not saved.
 #include <QCoreApplication>
 #include <cstdio>
@@ -39,7 +40,11 @@ int main(int argc, char** argv) {
         r.firstTry = n % 3 != 0;
         r.misses = n % 3 == 0 ? 1 : 0;
         r.ms = n;
-        if (!game || !log.answer(*game, r).saved) {
+        const Answered a = game ? log.answer(*game, r) : Answered{};
+        // An answer the other writer kept waiting is in memory: it counts as saved once
+        // it is committed.
+        for (int tries = 0; a.queued && log.pendingWrites() > 0 && tries < 100; ++tries) log.flush(100);
+        if (!(a.saved || a.queued) || log.pendingWrites() > 0) {
             std::printf("failed %s %d\n", qPrintable(tag), n);
             return 2;
         }

@@ -74,8 +74,6 @@ void allCallsAreHarmless(TrainingLog& log, const QString& folder) {
     QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/out.csv")));
 }
 
-bool isRoot() { return geteuid() == 0; }
-
 }  // namespace
 
 Q_DECLARE_METATYPE(Setup)
@@ -91,6 +89,8 @@ private slots:
     void noFolderCanBeMade();
     void readOnlyFolder_data();
     void readOnlyFolder();
+    void readOnlyFile_data();
+    void readOnlyFile();
 };
 
 void TestStoreDamage::movedAside_data() {
@@ -129,6 +129,25 @@ void TestStoreDamage::movedAside_data() {
         db.close();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    }) << false;
+    // Files that pass SQLite's own check but would fail every write of razo's.
+    QTest::newRow("another program's database at our version") << Setup([](const QString& p) {
+        QVERIFY(test::runSql(p, {QStringLiteral("CREATE TABLE notes (t TEXT)"),
+                                 QStringLiteral("INSERT INTO notes VALUES ('mine')"),
+                                 QStringLiteral("PRAGMA user_version = 1")}));
+    }) << false;
+    QTest::newRow("our log with a table dropped") << Setup([](const QString& p) {
+        fullLog(p);
+        QVERIFY(test::runSql(p, {QStringLiteral("DROP TABLE review")}));
+    }) << false;
+    QTest::newRow("our log with a column dropped") << Setup([](const QString& p) {
+        fullLog(p);
+        QVERIFY(test::runSql(p, {QStringLiteral("ALTER TABLE record DROP COLUMN event")}));
+    }) << false;
+    QTest::newRow("our log without a unique key") << Setup([](const QString& p) {
+        fullLog(p);
+        QVERIFY(test::runSql(p, {QStringLiteral("DROP TABLE folder"),
+                                 QStringLiteral("CREATE TABLE folder (path TEXT, last_seen INTEGER)")}));
     }) << false;
     QTest::newRow("a folder in its place") << Setup([](const QString& p) {
         QVERIFY(QDir().mkpath(p));
@@ -248,7 +267,6 @@ void TestStoreDamage::readOnlyFolder_data() {
 void TestStoreDamage::readOnlyFolder() {
     QFETCH(bool, damaged);
     QFETCH(QString, message);
-    if (isRoot()) QSKIP("running as root, for whom a read-only folder is still writable");
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("ro"));
     QVERIFY(QDir().mkpath(folder));
@@ -256,6 +274,8 @@ void TestStoreDamage::readOnlyFolder() {
     if (damaged) writeBytes(path, garbage(4096));
     else fullLog(path);
     const QByteArray before = readBytes(path);
+    test::giveAway(dir.path());
+    const test::AsUser user;
     QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     auto restore = qScopeGuard([&] {
         QFile::setPermissions(folder,
@@ -268,6 +288,53 @@ void TestStoreDamage::readOnlyFolder() {
     allCallsAreHarmless(log, dir.path());
     QCOMPARE(readBytes(path), before);
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"razo-log.sqlite"});
+}
+
+void TestStoreDamage::readOnlyFile_data() {
+    QTest::addColumn<bool>("sideFilesLeft");
+    QTest::newRow("log alone") << false;
+    QTest::newRow("read-only -wal and -shm left by an earlier run") << true;
+}
+
+// A log razo may read but not write is said at open, and the log is off; nothing is
+// made beside it, so once the user makes it writable again the next run records, even
+// where an earlier run left read-only side files.
+void TestStoreDamage::readOnlyFile() {
+    QFETCH(bool, sideFilesLeft);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("razo-log.sqlite"));
+    fullLog(path);
+    const QByteArray before = readBytes(path);
+    test::giveAway(dir.path());
+    const test::AsUser user;
+    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    QVERIFY(QFile::setPermissions(path, readOnly));
+    test::ManualClock clock;
+    {
+        TrainingLog log(clock.clock());
+        QCOMPARE(log.open(path), QStringLiteral("学習記録 %1 に書き込めないため、今回は記録せずに続けます。")
+                                     .arg(QDir::toNativeSeparators(path)));
+        QVERIFY(log.notWritable());
+        allCallsAreHarmless(log, dir.path());
+    }
+    QCOMPARE(readBytes(path), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"razo-log.sqlite"});
+
+    QVERIFY(QFile::setPermissions(path, readOnly | QFileDevice::WriteOwner));
+    if (sideFilesLeft) {
+        writeBytes(path + QStringLiteral("-wal"), QByteArray());
+        writeBytes(path + QStringLiteral("-shm"), QByteArray());
+        QVERIFY(QFile::setPermissions(path + QStringLiteral("-wal"), readOnly));
+        QVERIFY(QFile::setPermissions(path + QStringLiteral("-shm"), readOnly));
+    }
+    TrainingLog log(clock.clock());
+    QCOMPARE(log.open(path), QString());
+    QVERIFY(!log.notWritable());
+    const auto game = log.startGame(test::record("again"), Mode::Quiz, 0);
+    QVERIFY(game);
+    QVERIFY(log.answer(*game, result(1, false, 1)).saved);
+    log.close();
+    QCOMPARE(peekOne(path, QStringLiteral("SELECT count(*) FROM answer")).toInt(), 3 * 20 + 1);
 }
 
 QTEST_GUILESS_MAIN(TestStoreDamage)

@@ -2,10 +2,13 @@
 // What the store tests share: a clock they move by hand, and a second, plain SQLite
 // connection to look at the file the way any other program would.
 #include <QDateTime>
+#include <QDirIterator>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+
+#include <unistd.h>
 
 #include "store/log.h"
 
@@ -40,6 +43,51 @@ inline QVariantList peek(const QString& path, const QString& sql) {
 inline QVariant peekOne(const QString& path, const QString& sql) {
     const QVariantList v = peek(path, sql);
     return v.isEmpty() ? QVariant() : v.first();
+}
+
+// File rights as an ordinary user even when the tests run as root (as in CI), for
+// whom no mode bit refuses anything: while it lives, root acts as the user nobody,
+// and giveAway() hands that user the files. Outside root both are no-ops.
+inline constexpr uid_t kNobody = 65534;
+
+inline void giveAway(const QString& folder) {
+    if (geteuid() != 0) return;
+    [[maybe_unused]] int rc = ::chown(QFile::encodeName(folder).constData(), kNobody, kNobody);
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) rc = ::chown(QFile::encodeName(it.next()).constData(), kNobody, kNobody);
+}
+
+class AsUser {
+public:
+    AsUser() : m_switched(geteuid() == 0 && ::setegid(kNobody) == 0 && ::seteuid(kNobody) == 0) {}
+    ~AsUser() {
+        if (!m_switched) return;
+        [[maybe_unused]] const int a = ::seteuid(0);
+        [[maybe_unused]] const int b = ::setegid(0);
+    }
+    AsUser(const AsUser&) = delete;
+    AsUser& operator=(const AsUser&) = delete;
+
+private:
+    bool m_switched;
+};
+
+// Runs statements on a connection of their own; false when one fails.
+inline bool runSql(const QString& path, const QStringList& statements) {
+    bool ok = true;
+    const QString name = QStringLiteral("runSql");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        ok = db.open();
+        QSqlQuery q(db);
+        for (const QString& s : statements) ok = ok && q.exec(s);
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
 }
 
 // A per-move result in one line.

@@ -1,0 +1,158 @@
+// The training log failing under the window, offscreen: a log another program holds
+// locked, or one razo may not write, is said on a line in the menu bar, never in a
+// box; the game goes on, and the answers given meanwhile reach the log once it takes
+// them again (by the retry timer or when the window closes).
+#include <QAction>
+#include <QLabel>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include "app/form1_log.h"
+#include "store/log.h"
+#include "test_app_window_support.h"
+#include "test_store_support.h"
+
+using namespace winscene;
+
+namespace {
+
+// A second program holding the log's write lock until released.
+class LockHolder {
+public:
+    explicit LockHolder(const QString& path) {
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+        m_db.setDatabaseName(path);
+        held = m_db.open() && QSqlQuery(m_db).exec(QStringLiteral("BEGIN IMMEDIATE"));
+    }
+    ~LockHolder() {
+        release();
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+    }
+    void release() {
+        if (held) QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
+        held = false;
+    }
+    bool held = false;
+
+private:
+    QSqlDatabase m_db;
+};
+
+enum class Then { Retry, Title, Exit };
+
+QLabel* statusLine(Form1& w) { return w.findChild<QLabel*>(QStringLiteral("LogStatus")); }
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Then)
+
+class TestAppLogStatus : public QObject {
+    Q_OBJECT
+    Scene sc_;
+    QString logPath() const { return sc_.tmp_.filePath(QStringLiteral("log/razo-log.sqlite")); }
+
+    Form1& open() {
+        Form1& w = sc_.open();
+        w.logPath = logPath();
+        QCoreApplication::processEvents();
+        return w;
+    }
+    int answersInLog() const {
+        return razo::test::peekOne(logPath(), QStringLiteral("SELECT count(*) FROM answer")).toInt();
+    }
+
+private slots:
+    void init() {
+        QVERIFY(sc_.prepare());
+        QDir(sc_.tmp_.filePath(QStringLiteral("log"))).removeRecursively();
+        QVERIFY(QDir().mkpath(sc_.tmp_.filePath(QStringLiteral("log"))));
+    }
+    void cleanup() { sc_.finish(); }
+
+    void lockedLogSaidOnceAnswersKept_data();
+    void lockedLogSaidOnceAnswersKept();
+    void readOnlyLogSaidOnStatusLine();
+};
+
+void TestAppLogStatus::lockedLogSaidOnceAnswersKept_data() {
+    QTest::addColumn<Then>("then");
+    QTest::newRow("written by the retry") << Then::Retry;
+    QTest::newRow("written on return to the title panel") << Then::Title;
+    QTest::newRow("written when the window closes") << Then::Exit;
+}
+
+void TestAppLogStatus::lockedLogSaidOnceAnswersKept() {
+    QFETCH(Then, then);
+    Form1& w = open();
+    w.summaryHook = [](const razo::Summary&) { return false; };
+    QVERIFY(w.trainingLog->log().isOn());
+    QLabel* line = statusLine(w);
+    QVERIFY(line);
+    QVERIFY(line->isHidden());
+    sc_.start(QStringLiteral("game.csa"), false, false);
+
+    LockHolder other(logPath());
+    QVERIFY(other.held);
+    sc_.pressAt(7, 7);
+    sc_.pressAt(7, 6);
+    sc_.pressAt(2, 7);
+    sc_.pressAt(2, 6);
+    QCOMPARE(w.st.tesu, 5);  // the game went on
+    QVERIFY(sc_.asked_.isEmpty());
+    QVERIFY(line->isVisible());
+    QVERIFY2(line->text().startsWith(QStringLiteral("成績の記録を書き込めません。")),
+             qPrintable(line->text()));
+    QCOMPARE(w.trainingLog->log().pendingWrites(), 2);
+    QCOMPARE(answersInLog(), 0);
+
+    other.release();
+    switch (then) {
+    case Then::Retry:
+        QTRY_VERIFY_WITH_TIMEOUT(line->isHidden(), 30000);
+        QCOMPARE(w.trainingLog->log().pendingWrites(), 0);
+        break;
+    case Then::Title:
+        w.m_gototitle->trigger();
+        QVERIFY(w.Frame1->isVisible());
+        QVERIFY(line->isHidden());
+        break;
+    case Then::Exit: sc_.finish(); break;
+    }
+    QCOMPARE(answersInLog(), 2);
+    QVERIFY(sc_.asked_.isEmpty());
+}
+
+// A log razo may only read (its owner made it read-only): the line says so, no box,
+// and the game plays without the log.
+void TestAppLogStatus::readOnlyLogSaidOnStatusLine() {
+    {
+        razo::store::TrainingLog log;
+        QCOMPARE(log.open(logPath()), QString());
+    }
+    razo::test::giveAway(sc_.tmp_.path());
+    QVERIFY(QFile::setPermissions(logPath(), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    const QByteArray before = fileBytes(logPath());
+    Form1* w = nullptr;
+    {
+        const razo::test::AsUser user;
+        w = &open();
+    }
+    QVERIFY(sc_.asked_.isEmpty());
+    QVERIFY(!w->trainingLog->log().isOn());
+    QLabel* line = statusLine(*w);
+    QVERIFY(line && line->isVisible());
+    QCOMPARE(line->text(), QStringLiteral("成績の記録に書き込めないため、今回は記録しません。"));
+    QVERIFY(line->toolTip().contains(QDir::toNativeSeparators(logPath())));
+    sc_.start(QStringLiteral("game.csa"), false, false);
+    sc_.pressAt(7, 7);
+    sc_.pressAt(7, 6);
+    QCOMPARE(w->st.tesu, 3);
+    QVERIFY(sc_.asked_.isEmpty());
+    sc_.finish();
+    QCOMPARE(fileBytes(logPath()), before);
+}
+
+QTEST_MAIN(TestAppLogStatus)
+#include "test_app_logstatus.moc"
