@@ -89,11 +89,19 @@ GameTree buildGameTree(const Game& st) {
 
     // Variations, in the order a record writes them: each branches off the latest line
     // read that reaches the ply before it.
+    // NOTE: some writers list variations flat, each off the main line, even after a
+    // shorter variation; a line that does not reach the ply hands over to the line
+    // read before it.
+    std::vector<int> lines{last};  // the last node of each line read, oldest first
     const bool kif = st.extras.format == u"KIF";
     for (const RecordExtras::Variation& v : st.extras.variations) {
-        int at = last;
-        while (at > 0 && tree.nodes[size_t(at)].ply >= v.ply) at = tree.nodes[size_t(at)].parent;
-        if (tree.nodes[size_t(at)].ply != v.ply - 1) {
+        int at = -1;
+        for (auto line = lines.rbegin(); line != lines.rend() && at < 0; ++line) {
+            int n = *line;
+            while (n > 0 && tree.nodes[size_t(n)].ply >= v.ply) n = tree.nodes[size_t(n)].parent;
+            if (tree.nodes[size_t(n)].ply == v.ply - 1) at = n;
+        }
+        if (at < 0) {
             tree.unreadVariations << QStringLiteral("%1手目: ").arg(v.ply) + v.moves.value(0);
             continue;
         }
@@ -114,12 +122,23 @@ GameTree buildGameTree(const Game& st) {
                         << QStringLiteral("%1手目: ").arg(tree.nodes[size_t(node)].ply + 1) + token;
                 break;
             }
+            // A variation that repeats a move already in the tree follows it instead of
+            // doubling the branch.
+            int same = -1;
+            for (const int c : tree.nodes[size_t(node)].children)
+                if (tree.nodes[size_t(c)].move == *m) same = c;
+            const QStringList comments =
+                (i == 0 ? v.comments.value(0) : QStringList()) + v.comments.value(int(i) + 1);
+            if (same >= 0) {
+                node = same;
+                pos.doMove(*m);
+                tree.nodes[size_t(node)].comments += comments;
+                continue;
+            }
             node = b.add(node, pos, *m, prevTo);
-            MoveNode& n = tree.nodes[size_t(node)];
-            n.comments = v.comments.value(int(i) + 1);
-            if (i == 0) n.comments = v.comments.value(0) + n.comments;
+            tree.nodes[size_t(node)].comments = comments;
         }
-        if (node != at) last = node;
+        if (node != at) lines.push_back(node);
     }
     return tree;
 }

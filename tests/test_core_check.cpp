@@ -74,6 +74,9 @@ void TestCoreCheck::runs_data() {
         << f + QStringLiteral("\tOK\t2\t1手目: 二歩です。\n");
     QTest::newRow("a move the pieces cannot make") << QStringList{j, s} << 1
         << j + QStringLiteral("\tNG\t3手目 ▲２二馬: 指せない手です。その駒はそこへ動けません。\n") + okLine;
+    const QString v = fixture("core_bad_variation.kif");
+    QTest::newRow("a variation move the pieces cannot make is a notice") << QStringList{v} << 0
+        << v + QStringLiteral("\tOK\t2\t変化 3手目: ２二角成(88) は指せない手です。\n");
     QTest::newRow("missing file") << QStringList{x} << 1 << x + QStringLiteral("\tNG\tファイルエラーです。\n");
     QTest::newRow("position") << QStringList{"--position", s} << 0 << okLine + position;
     QTest::newRow("position, option last, NG has none") << QStringList{b, s, "--position"} << 1

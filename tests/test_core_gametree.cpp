@@ -81,6 +81,20 @@ void TestCoreGametree::branches() {
     QCOMPARE(texts(k, follow(k, {0, 0, 1, 0})), (QStringList{"▲７六歩", "△３四歩", "▲６六歩", "△８四歩"}));
     QCOMPARE(texts(k, follow(k, {0, 1})), (QStringList{"▲７六歩", "△８四歩"}));
     QCOMPARE(k.nodes[size_t(k.mainLine()[3])].code, QStringLiteral("-3122GI"));
+
+    // Variations listed flat after a shorter one still branch off the main line, and a
+    // variation that repeats the main line's move adds no second branch.
+    const QString flat = QStringLiteral(
+        "手合割：平手\n   1 ３六歩(37)\n   2 ４二玉(51)\n   3 ３五歩(36)\n   4 ３二玉(42)\n\n"
+        "変化：1手\n   1 ７六歩(77)\n\n変化：3手\n   3 ３五歩(36)\n*同じ手\n\n変化：4手\n   4 ８四歩(83)\n");
+    const GameTree f = treeOf(flat, QStringLiteral("f.kif"));
+    QVERIFY(f.unreadVariations.isEmpty());
+    QCOMPARE(int(f.nodes[0].children.size()), 2);
+    const int third = f.mainLine()[2];
+    QCOMPARE(int(f.nodes[size_t(f.mainLine()[1])].children.size()), 1);
+    QCOMPARE(f.nodes[size_t(third)].comments, QStringList{"同じ手"});
+    QCOMPARE(int(f.nodes[size_t(third)].children.size()), 2);
+    QCOMPARE(f.nodes[size_t(f.nodes[size_t(third)].children[1])].text, QStringLiteral("△８四歩"));
 }
 
 void TestCoreGametree::commentsAndTimes_data() {

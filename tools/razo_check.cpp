@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "core/boardtext.h"
+#include "core/gametree.h"
 #include "core/komamove.h"
 #include "core/loadany.h"
 #include "core/position.h"
@@ -50,6 +51,10 @@ bool check(const QString& path, bool position) {
         write(path + QStringLiteral("\tNG\t") + oneLine(why) + notices + u'\n');
         return false;
     }
+    // Variations are read against the positions they branch from; one that names no
+    // legal move there is a notice, as the main line's fouls are.
+    for (const QString& v : razo::buildGameTree(st).unreadVariations)
+        notices += QStringLiteral("\t変化 ") + oneLine(v) + QStringLiteral(" は指せない手です。");
     const razo::PlayOutcome played = razo::playToEnd(st);
     if (!played.complete()) {
         write(path + QStringLiteral("\tNG\t") + oneLine(played.firstMessage) + notices + u'\n');
