@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QtTest>
 
+#include "core/gametree.h"
 #include "core/loadany.h"
 #include "core/record.h"
 #include "core/validate.h"
@@ -17,15 +18,11 @@ const QString kSamples = QDir::cleanPath(QStringLiteral(RAZO_TESTDATA "/../../sa
 
 QStringList sampleRecords() { return QDir(kSamples).entryList(recordNameFilters(), QDir::Files, QDir::Name); }
 
-// A comment line ('* in CSA, * in KIF) that follows a move of the main line.
-bool commentsOnMoves(const QString& text) {
-    bool afterMove = false;
-    for (const QString& line : splitLines(text)) {
-        const QString t = line.trimmed();
-        if (afterMove && (t.startsWith(u"'*") || t.startsWith(u'*')) && t.size() > 2) return true;
-        if (t.startsWith(u'+') || t.startsWith(u'-')) afterMove = t.size() >= 7 && t[1].isDigit();
-        else if (!t.isEmpty() && t[0].isDigit()) afterMove = true;
-    }
+// A move of the tree, main line or variation, that carries a comment of the record.
+bool commentsOnMoves(const Game& st) {
+    const GameTree tree = buildGameTree(st);
+    for (size_t n = 1; n < tree.nodes.size(); ++n)
+        if (!tree.nodes[n].comments.isEmpty()) return true;
     return false;
 }
 
@@ -66,9 +63,7 @@ private slots:
             formats.insert(st.extras.format);
             (st.komacount < 40 ? handicap : even) = true;
             variations = variations || !st.extras.variations.isEmpty();
-            const std::optional<QByteArray> bytes = readFileBytes(kSamples + u'/' + f);
-            QVERIFY(bytes);
-            comments = comments || commentsOnMoves(decodeRecord(*bytes));
+            comments = comments || commentsOnMoves(st);
         }
         QCOMPARE(formats, (QSet<QString>{"CSA", "KIF", "KI2"}));
         QVERIFY(handicap);
