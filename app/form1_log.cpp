@@ -114,7 +114,9 @@ void FormLog::noteWrites() {
 }
 
 bool FormLog::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == w_.Frame1 && e->type() == QEvent::Show && opened_) leftGame();
+    // The event's type first: the title panel is hidden and destroyed after the window's
+    // own destructor has run, when w_ may no longer be touched.
+    if (e->type() == QEvent::Show && opened_ && watched == w_.Frame1) leftGame();
     return false;
 }
 

@@ -88,7 +88,8 @@ void FormLog::startReview() {
         refreshDue();
         return;
     }
-    session_.emplace();
+    // Built from a value: clang does not yet see the nested Session as default-constructible.
+    session_.emplace(Session{});
     session_->queue = steps;
     reviewButton->setEnabled(false);
     nextStep();

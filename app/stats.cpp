@@ -3,6 +3,7 @@
 #include "app/stats.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -21,17 +22,15 @@
 
 namespace razo {
 
-QString modeLabel(store::Mode m) {
-    switch (m) {
-    case store::Mode::Quiz: return QStringLiteral("クイズ");
-    case store::Mode::Review: return QStringLiteral("復習");
-    case store::Mode::Replay: break;
-    }
-    return QStringLiteral("並べ");
-}
-
 QString localStamp(const QDateTime& utc) {
     return utc.isValid() ? utc.toLocalTime().toString(QStringLiteral("yyyy/MM/dd HH:mm")) : QString();
+}
+
+QString exportStartPath() {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // A dialog given a folder that does not exist opens wherever the program was started.
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
+    return QDir(folder).filePath(QStringLiteral("razo-log.csv"));
 }
 
 namespace {
@@ -188,10 +187,14 @@ void StatsWindow::reload() {
         asked += g.asked;
         right += g.rightFirst;
         games->setItem(r, 0, cell(localStamp(g.started)));
-        games->setItem(r, 1, cell(recordTitle(g.sente, g.gote, g.event, g.path)));
-        games->item(r, 1)->setToolTip(g.path);
-        games->setItem(r, 2,
-                       cell(modeLabel(g.mode) + (g.side == 1 ? QStringLiteral(" △") : QStringLiteral(" ▲"))));
+        QString title = recordTitle(g.sente, g.gote, g.event, g.path);
+        if (g.paths.size() > 1) title += QStringLiteral(" ほか %1 局").arg(g.paths.size() - 1);
+        games->setItem(r, 1, cell(title));
+        games->item(r, 1)->setToolTip(g.paths.isEmpty() ? g.path : g.paths.join(u'\n'));
+        const QString side = g.bothSides   ? QString()
+                             : g.side == 1 ? QStringLiteral(" △")
+                                           : QStringLiteral(" ▲");
+        games->setItem(r, 2, cell(store::modeLabel(g.mode) + side));
         games->setItem(r, 3, number(QString::number(g.asked)));
         games->setItem(r, 4, number(percent(g.asked, g.firstTryPercent())));
     }
@@ -220,9 +223,11 @@ void StatsWindow::reload() {
                                   .arg(store::kLadderSize)));
         items->setItem(r, 3, cell(dueText(it.due, now)));
     }
+    // The record's title takes what the other columns leave (a long one is elided), so
+    // the figures on the right stay in view at any width.
     for (QTableWidget* t : {games, items}) {
         t->resizeColumnsToContents();
-        t->horizontalHeader()->setStretchLastSection(true);
+        t->horizontalHeader()->setSectionResizeMode(t == games ? 1 : 0, QHeaderView::Stretch);
     }
     chart->setDays(log_.firstTryPercentOverTime());
     summary->setText(QStringLiteral("対局 %1 回、出題 %2 手、一回目正解 %3、復習待ち %4 手（今 %5 手）")
@@ -239,9 +244,7 @@ void StatsWindow::exportClicked() {
     if (exportPath) {
         path = exportPath();
     } else {
-        const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        path = QFileDialog::getSaveFileName(this, QStringLiteral("エクスポート"),
-                                            docs + QStringLiteral("/razo-log.csv"),
+        path = QFileDialog::getSaveFileName(this, QStringLiteral("エクスポート"), exportStartPath(),
                                             QStringLiteral("CSV (*.csv)"));
     }
     if (path.isEmpty()) return;

@@ -57,8 +57,9 @@ private:
     std::function<QDateTime()> clock_;
 };
 
-// The mode as the user reads it: 並べ, クイズ, 復習.
-QString modeLabel(store::Mode m);
+// Where the export's save dialog starts: razo-log.csv in the user's documents folder
+// (the home folder when there is none).
+QString exportStartPath();
 // A time in the user's zone, "2026/12/13 19:15".
 QString localStamp(const QDateTime& utc);
 

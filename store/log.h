@@ -59,14 +59,18 @@ struct DueRecord {
     QList<ReviewItem> items;
 };
 
+// A game as 成績 lists it. A review session is one entry however many records it went
+// through: hash, path and names are then those of its first record.
 struct GamePlayed {
-    qint64 id = 0;
+    qint64 id = 0;      // the (first) game row
     QDateTime started;  // UTC
     QString hash, path, sente, gote, event;
     Mode mode = Mode::Replay;
     int side = 0;
-    int asked = 0;       // moves answered
-    int rightFirst = 0;  // of those, right at the first try without a hint
+    bool bothSides = false;  // a review session that asked moves of both players
+    QStringList paths;       // every record of the entry, in the order played
+    int asked = 0;           // moves answered
+    int rightFirst = 0;      // of those, right at the first try without a hint
     double firstTryPercent() const { return asked ? 100.0 * rightFirst / asked : 0.0; }
 };
 
@@ -122,7 +126,8 @@ public:
     QList<DueRecord> dueItems(const QDateTime& now) const;
     // Every review item, soonest due first.
     QList<ReviewItem> reviewItems() const;
-    // Game sessions, newest first.
+    // The games with at least one answered move, newest first; the steps of one review
+    // session are one entry.
     QList<GamePlayed> gamesPlayed() const;
     // Answers per local day, oldest day first.
     QList<DayScore> firstTryPercentOverTime() const;
@@ -183,5 +188,7 @@ private:
 };
 
 QString modeName(Mode m);  // "replay", "quiz", "review"
+// The mode as the program names it to the user: 並べ, 出題, 復習.
+QString modeLabel(Mode m);
 
 }  // namespace razo::store

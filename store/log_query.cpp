@@ -1,7 +1,9 @@
 // Reading the log back: the due count and items, the lists 成績 shows, the CSV export.
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <algorithm>
 
+#include "core/pieces.h"
 #include "store/log.h"
 #include "store/sqlutil.h"
 
@@ -30,6 +32,15 @@ ReviewItem itemFrom(const QSqlQuery& q) {
 const QString kItemColumns = QStringLiteral("id, record_id, ply, side, move, level, due");
 
 }  // namespace
+
+QString modeLabel(Mode m) {
+    switch (m) {
+    case Mode::Quiz: return QStringLiteral("出題");
+    case Mode::Review: return QStringLiteral("復習");
+    case Mode::Replay: break;
+    }
+    return QStringLiteral("並べ");
+}
 
 int TrainingLog::countDue(const QDateTime& now) const {
     if (!m_on) return 0;
@@ -87,17 +98,26 @@ QList<ReviewItem> TrainingLog::reviewItems() const {
     return out;
 }
 
+// A review session plays its records one after the other, each as a game row of its
+// own, and the log keeps no session id (logs written so far hold only those rows). A
+// review row that follows another review row with nothing else between, and starts
+// within this time of its last answer, is taken as the same session: the next step
+// starts as soon as the previous one ends, while a new session needs items that fell
+// due hours later.
+constexpr qint64 kReviewGapSecs = 30 * 60;
+
 QList<GamePlayed> TrainingLog::gamesPlayed() const {
     QList<GamePlayed> out;
     if (!m_on) return out;
     QSqlQuery q = sql::reader(m_db);
     if (!q.exec(QStringLiteral("SELECT g.id, g.started, c.hash, c.path, c.sente, c.gote, c.event,"
-                               " g.mode, g.side, count(a.id), coalesce(sum(%1), 0)"
+                               " g.mode, g.side, count(a.id), coalesce(sum(%1), 0), max(a.at)"
                                " FROM game g JOIN record c ON c.id = g.record_id"
                                " LEFT JOIN answer a ON a.game_id = g.id"
-                               " GROUP BY g.id ORDER BY g.started DESC, g.id DESC")
+                               " GROUP BY g.id ORDER BY g.started, g.id")
                     .arg(QLatin1String(sql::kRightFirst))))
         return out;
+    QDateTime lastActive;  // of the entry out.last()
     while (q.next()) {
         GamePlayed g;
         g.id = q.value(0).toLongLong();
@@ -108,11 +128,38 @@ QList<GamePlayed> TrainingLog::gamesPlayed() const {
         g.gote = q.value(5).toString();
         g.event = q.value(6).toString();
         g.mode = modeFrom(q.value(7).toString());
-        g.side = q.value(8).toInt();
+        g.side = q.value(8).toInt() == 1 ? 1 : 0;
         g.asked = q.value(9).toInt();
         g.rightFirst = q.value(10).toInt();
-        out.append(g);
+        g.paths = QStringList{g.path};
+        const QDateTime active = q.value(11).isNull() ? g.started : sql::fromDb(q.value(11));
+        const bool sameSession = g.mode == Mode::Review && !out.isEmpty() &&
+                                 out.last().mode == Mode::Review && lastActive.isValid() &&
+                                 g.started.isValid() && g.started <= lastActive.addSecs(kReviewGapSecs);
+        if (sameSession) {
+            GamePlayed& s = out.last();
+            if (g.asked > 0 && s.asked == 0) {
+                // Named after its first record with an answer, started when it started.
+                const qint64 id = s.id;
+                const QDateTime started = s.started;
+                s = g;
+                s.id = id;
+                s.started = started;
+            } else if (g.asked > 0) {
+                s.asked += g.asked;
+                s.rightFirst += g.rightFirst;
+                s.bothSides = s.bothSides || g.side != s.side;
+                if (!s.paths.contains(g.path)) s.paths << g.path;
+            }
+            lastActive = std::max(lastActive, active);
+        } else {
+            out.append(g);
+            lastActive = active;
+        }
     }
+    // A game left before its first answer leaves nothing to look back on.
+    out.removeIf([](const GamePlayed& g) { return g.asked == 0; });
+    std::reverse(out.begin(), out.end());
     return out;
 }
 
@@ -148,13 +195,28 @@ namespace {
 
 // One CSV field (RFC 4180). Text that a spreadsheet would take for a formula (a
 // leading =, +, -, @, tab or CR: names and events come from downloaded files) gets a
-// leading apostrophe, the usual guard; moves therefore read '+7776FU.
+// leading apostrophe, the usual guard.
 QString csvField(const QString& s, bool text) {
     QString v = s;
     if (text && !v.isEmpty() && QStringView(u"=+-@\t\r").contains(v.at(0))) v.prepend(u'\'');
     if (v.contains(u',') || v.contains(u'"') || v.contains(u'\n') || v.contains(u'\r'))
         v = u'"' + QString(v).replace(u'"', QStringLiteral("\"\"")) + u'"';
     return v;
+}
+
+// A CSA move code ("+7776FU") is written as it is: its fixed shape cannot carry a
+// formula, and the apostrophe would make it something else. Anything else in the
+// column (a damaged row) gets the guard.
+QString csaField(const QString& move) {
+    static const QRegularExpression shape(QStringLiteral("^[+-][0-9]{4}[A-Z]{2}$"));
+    return shape.match(move).hasMatch() ? move : csvField(move, true);
+}
+
+// The mode as the user knows it; a value this razo does not know is kept as it is.
+QString modeField(const QString& stored) {
+    for (Mode m : {Mode::Replay, Mode::Quiz, Mode::Review})
+        if (stored == modeName(m)) return modeLabel(m);
+    return csvField(stored, true);
 }
 
 }  // namespace
@@ -170,14 +232,15 @@ QString TrainingLog::exportCsv(const QString& path) const {
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly)) return QStringLiteral("%1 に書き出せません。").arg(path);
     QString text = QStringLiteral(
-        "\uFEFF日時,モード,棋譜ファイル,先手,後手,棋戦,手数,指し手,一回目で正解,ミス,ヒント,ギブアップ,"
-        "ミリ秒,棋譜ハッシュ\r\n");
+        "\uFEFF日時,モード,棋譜ファイル,先手,後手,棋戦,手数,指し手,指し手（CSA）,一回目で正解,ミス,ヒント,"
+        "ギブアップ,ミリ秒,棋譜ハッシュ\r\n");
     while (q.next()) {
         const QString when =
             sql::fromDb(q.value(0)).toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        QStringList row{when, q.value(1).toString()};
+        QStringList row{when, modeField(q.value(1).toString())};
         for (int i = 2; i <= 5; ++i) row << csvField(q.value(i).toString(), true);
-        row << q.value(6).toString() << csvField(q.value(7).toString(), true);
+        const QString move = q.value(7).toString();
+        row << q.value(6).toString() << csvField(movename(move), true) << csaField(move);
         for (int i = 8; i <= 12; ++i) row << q.value(i).toString();
         row << q.value(13).toString();
         text += row.join(u',') + QStringLiteral("\r\n");

@@ -261,12 +261,22 @@ void TestAppLog::quizMissesThenReviewToTheEnd() {
     QCOMPARE(items[1].level, 1);
     QCOMPARE(items[1].due, clock_.t.addSecs(24 * kH));
     QCOMPARE(log.countDue(clock_.t), 0);
+    // The session's two steps (the record, then its second showing) are one entry.
     const QList<razo::store::GamePlayed> games = log.gamesPlayed();
-    QCOMPARE(games.size(), 3);
+    QCOMPARE(games.size(), 2);
     QCOMPARE(games[0].mode, Mode::Review);
-    QCOMPARE(games[0].asked, 1);
-    QCOMPARE(games[1].mode, Mode::Review);
-    QCOMPARE(games[1].asked, 2);
+    QCOMPARE(games[0].asked, 3);
+    QCOMPARE(games[0].rightFirst, 2);
+    QCOMPARE(games[1].mode, Mode::Quiz);
+    w.findChild<QAction*>(QStringLiteral("m_stats"))->trigger();
+    razo::StatsWindow* win = w.trainingLog->stats;
+    QVERIFY(win);
+    QCOMPARE(win->games->rowCount(), 2);
+    QCOMPARE(win->games->item(0, 1)->text(), QStringLiteral("甲 対 乙（研究会）"));
+    QCOMPARE(win->games->item(0, 2)->text(), QStringLiteral("復習 ▲"));
+    QCOMPARE(win->games->item(0, 3)->text(), QStringLiteral("3"));
+    QCOMPARE(win->games->item(1, 2)->text(), QStringLiteral("出題 ▲"));
+    win->close();
 
     w.m_gototitle->trigger();
     QCoreApplication::processEvents();
@@ -408,7 +418,7 @@ void TestAppLog::statsListsGamesAndExports() {
     QVERIFY(win->isVisible());
     QCOMPARE(win->games->rowCount(), 1);
     QCOMPARE(win->games->item(0, 1)->text(), QStringLiteral("甲 対 乙（研究会）"));
-    QCOMPARE(win->games->item(0, 2)->text(), QStringLiteral("クイズ ▲"));
+    QCOMPARE(win->games->item(0, 2)->text(), QStringLiteral("出題 ▲"));
     QCOMPARE(win->games->item(0, 3)->text(), QStringLiteral("2"));
     QCOMPARE(win->games->item(0, 4)->text(), QStringLiteral("50%"));
     QCOMPARE(win->items->rowCount(), 1);
@@ -424,8 +434,9 @@ void TestAppLog::statsListsGamesAndExports() {
     const QList<QByteArray> lines = fileBytes(csv).split('\n');
     QCOMPARE(lines.size(), 4);  // header, two answers, the empty tail
     QVERIFY(lines[0].startsWith("\xEF\xBB\xBF"));
-    QVERIFY(lines[1].contains("+7776FU"));
-    QVERIFY(lines[2].contains("+2726FU"));
+    QVERIFY2(lines[1].contains(",出題,"), lines[1].constData());
+    QVERIFY2(lines[1].contains(",▲７六歩,+7776FU,"), lines[1].constData());
+    QVERIFY2(lines[2].contains(",▲２六歩,+2726FU,"), lines[2].constData());
 
     // A cancelled dialog writes nothing and says nothing.
     const int said = int(w.shown.size());

@@ -277,11 +277,13 @@ void TestStoreLog::sameRecordFromAnotherPath() {
     QVERIFY(!log.startGame(RecordInfo{}, Mode::Replay, 0));  // no hash, no record
     QCOMPARE(peek(fx.path, QStringLiteral("SELECT path FROM record")),
              QVariantList{QStringLiteral("/new/renamed.kif")});
-    QCOMPARE(log.gamesPlayed().value(1).side, 0);  // anything but 1 is the first player
 
     MoveResult odd = result(4, true, -3, 9);
     odd.ms = -50;
     QVERIFY(log.answer(*g2, odd).saved);
+    QCOMPARE(log.gamesPlayed().size(), 1);
+    QCOMPARE(log.gamesPlayed()[0].id, *g2);
+    QCOMPARE(log.gamesPlayed()[0].side, 0);  // anything but 1 is the first player
     QCOMPARE(peek(fx.path, QStringLiteral("SELECT misses || '/' || hints || '/' || ms FROM answer")),
              QVariantList{QStringLiteral("0/4/0")});
 }
@@ -336,20 +338,17 @@ void TestStoreLog::gamesAndDays() {
     QVERIFY(g2);
     QVERIFY(log.answer(*g2, result(2)).saved);
     QVERIFY(log.answer(*g2, result(4, true, 0, 1)).saved);
-    const auto g3 = log.startGame(test::record("a"), Mode::Review, 0);  // nothing answered
+    const auto g3 = log.startGame(test::record("a"), Mode::Quiz, 0);  // nothing answered: not listed
     QVERIFY(g3);
 
     const QList<GamePlayed> games = log.gamesPlayed();
-    QCOMPARE(games.size(), 3);
-    QCOMPARE(games[0].id, *g3);
-    QCOMPARE(games[0].asked, 0);
-    QCOMPARE(games[0].firstTryPercent(), 0.0);
-    QCOMPARE(games[1].id, *g2);
-    QCOMPARE(games[1].firstTryPercent(), 50.0);
-    QCOMPARE(games[1].mode, Mode::Replay);
-    QCOMPARE(games[2].id, *g1);
-    QCOMPARE(games[2].firstTryPercent(), 75.0);
-    QCOMPARE(games[2].hash, QStringLiteral("a"));
+    QCOMPARE(games.size(), 2);
+    QCOMPARE(games[0].id, *g2);
+    QCOMPARE(games[0].firstTryPercent(), 50.0);
+    QCOMPARE(games[0].mode, Mode::Replay);
+    QCOMPARE(games[1].id, *g1);
+    QCOMPARE(games[1].firstTryPercent(), 75.0);
+    QCOMPARE(games[1].hash, QStringLiteral("a"));
 
     const QList<DayScore> days = log.firstTryPercentOverTime();
     QCOMPARE(days.size(), 2);
@@ -370,6 +369,16 @@ void TestStoreLog::exportCsv() {
     const auto g = log.startGame(rec, Mode::Quiz, 0);
     QVERIFY(g);
     QVERIFY(log.answer(*g, result(3, false, 2, 1, false, 4321)).saved);
+    // One answer of each other mode, a move of the second player and a damaged move.
+    const auto replay = log.startGame(test::record("h2"), Mode::Replay, 1);
+    const auto review = log.startGame(test::record("h3"), Mode::Review, 0);
+    QVERIFY(replay && review);
+    MoveResult gote = result(8);
+    gote.move = QStringLiteral("-2288UM");
+    QVERIFY(log.answer(*replay, gote).saved);
+    MoveResult damaged = result(5);
+    damaged.move = QStringLiteral("=1+1");
+    QVERIFY(log.answer(*review, damaged).saved);
 
     const QString out = fx.dir.filePath(QStringLiteral("log.csv"));
     QCOMPARE(log.exportCsv(out), QString());
@@ -378,12 +387,18 @@ void TestStoreLog::exportCsv() {
     const QByteArray bytes = f.readAll();
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
     const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"));
-    QCOMPARE(lines.size(), 3);
-    QVERIFY(lines[2].isEmpty());
-    QCOMPARE(lines[0].count(u','), 13);
+    QCOMPARE(lines.size(), 5);
+    QVERIFY(lines[4].isEmpty());
+    QCOMPARE(lines[0].count(u','), 14);
+    QVERIFY(lines[0].contains(QStringLiteral(",指し手,指し手（CSA）,")));
     const QString when = fx.clock.t.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    QCOMPARE(lines[1], when + QStringLiteral(",quiz,\"/kifu/a,b.csa\",\"山田 \"\"太郎\"\"\",後手の人,"
-                                             "\"'=HYPERLINK(\"\"x\"\")\",3,'+7776FU,0,2,1,0,4321,h1"));
+    QCOMPARE(lines[1], when + QStringLiteral(",出題,\"/kifu/a,b.csa\",\"山田 \"\"太郎\"\"\",後手の人,"
+                                             "\"'=HYPERLINK(\"\"x\"\")\",3,▲７六歩,+7776FU,0,2,1,0,4321,h1"));
+    QCOMPARE(lines[2], when + QStringLiteral(",並べ,/kifu/h2.csa,先手の人,後手の人,棋戦,8,△８八馬,-2288UM,"
+                                             "1,0,0,0,1000,h2"));
+    // Nothing readable as a move: no notation, and the stored text under the formula guard.
+    QCOMPARE(lines[3].section(u',', 1, 1), QStringLiteral("復習"));
+    QCOMPARE(lines[3].section(u',', 7, 8), QStringLiteral(",'=1+1"));
 
     QVERIFY(!log.exportCsv(fx.dir.filePath(QStringLiteral("missing/folder/log.csv"))).isEmpty());
 }
