@@ -14,31 +14,9 @@
 
 using namespace winscene;
 
+using razo::test::LockHolder;
+
 namespace {
-
-// A second program holding the log's write lock until released.
-class LockHolder {
-public:
-    explicit LockHolder(const QString& path) {
-        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
-        m_db.setDatabaseName(path);
-        held = m_db.open() && QSqlQuery(m_db).exec(QStringLiteral("BEGIN IMMEDIATE"));
-    }
-    ~LockHolder() {
-        release();
-        m_db.close();
-        m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("holder"));
-    }
-    void release() {
-        if (held) QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
-        held = false;
-    }
-    bool held = false;
-
-private:
-    QSqlDatabase m_db;
-};
 
 enum class Then { Retry, Title, Exit };
 
