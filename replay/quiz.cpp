@@ -285,25 +285,32 @@ void replyAndAsk(Game& st, Trainer& tr, Picture& pic, const Ui& ui, const QStrin
     tr.hintRung = 0;
     tr.lift = Lift{};
     const int reply = user + 1;
-    QString prev = first;
-    if (reply <= st.lasttesu) {
-        prev = lines(first, playedLine(st, tr, reply));
-        setLabel(st, ui, prev);
-        redraw(st, tr, pic, ui);
-        ui.flush();
-        ui.sleep(roundEven(st.wait));
+    auto ask = [&st, &tr, &pic, ui, reply](QString prev) {
+        st.tesu = reply + 1;
+        bool skipped = false;
+        while (st.tesu <= st.lasttesu && !asked(tr, st.tesu)) {
+            playPly(st, ui, st.tesu);
+            tr.framed = st.tesu++;
+            skipped = true;
+        }
+        if (skipped) prev = playedLine(st, tr, tr.framed);
+        request(st, tr, pic, ui, prev);
+    };
+    if (reply > st.lasttesu) {
+        ask(first);
+        return;
+    }
+    const QString prev = lines(first, playedLine(st, tr, reply));
+    setLabel(st, ui, prev);
+    redraw(st, tr, pic, ui);
+    ui.flush();
+    tr.pausing = true;
+    ui.after(roundEven(st.wait), [&st, &tr, ui, reply, prev, ask] {
+        tr.pausing = false;
         playPly(st, ui, reply);
         tr.framed = reply;
-    }
-    st.tesu = reply + 1;
-    bool skipped = false;
-    while (st.tesu <= st.lasttesu && !asked(tr, st.tesu)) {
-        playPly(st, ui, st.tesu);
-        tr.framed = st.tesu++;
-        skipped = true;
-    }
-    if (skipped) prev = playedLine(st, tr, tr.framed);
-    request(st, tr, pic, ui, prev);
+        ask(prev);
+    });
 }
 
 void wrong(Game& st, Trainer& tr, Picture& pic, const Ui& ui, const QString& why, int file, int rank) {
@@ -390,6 +397,7 @@ StartResult startTraining(Game& st, Trainer& tr, Picture& pic, const Ui& ui, con
     tr.framed = 0;
     tr.ended = false;
     tr.history.clear();
+    tr.pausing = false;
     tr.records.clear();
     tr.stopNote.clear();
     resetMove(tr);
@@ -475,7 +483,7 @@ StartResult startTraining(Game& st, Trainer& tr, Picture& pic, const Ui& ui, con
 }
 
 void trainerPress(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
-    if (locked(st) || tr.ended) return;
+    if (tr.pausing || locked(st) || tr.ended) return;
     if (st.mx < 1 || st.mx > 9 || st.my < 1 || st.my > 9) return;
     // A second click on the square a piece came from puts it back.
     if (!st.held().isEmpty() && tr.lift.kind == Lift::Board && st.mx == tr.lift.file &&
@@ -494,11 +502,15 @@ void trainerPress(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
                       st.mx != st.waitx || st.my != st.waity;
     const int tesuBefore = st.tesu;
     const int x = st.mx, y = st.my;
-    boardPress(st, pic, ui);
-    if (st.tesu != tesuBefore) {
+    tr.pausing = true;  // until the reply is on the board
+    const bool moved = boardPress(st, pic, ui, [&st, &tr, &pic, ui, tesuBefore] {
+        tr.pausing = false;
         record(st, tr, ui, tesuBefore, false);
         finishDocumented(st, tr, pic, ui, tesuBefore, false);
-    } else if (!heldBefore && !st.held().isEmpty()) {
+    });
+    if (moved) return;
+    tr.pausing = false;
+    if (!heldBefore && !st.held().isEmpty()) {
         tr.lift = Lift{Lift::Board, x, y, 0, 0};
         tr.wrongPick = Lift{};
         drawLifted(st, pic, x, y, st.held());
@@ -509,7 +521,7 @@ void trainerPress(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
 }
 
 void trainerStandClick(Game& st, Trainer& tr, Picture& pic, const Ui& ui, int n, int row) {
-    if (locked(st) || tr.ended) return;
+    if (tr.pausing || locked(st) || tr.ended) return;
     if (tr.mode == Mode::Quiz && !st.held().isEmpty() && tr.lift.kind == Lift::Stand) {
         trainerPutBack(st, tr, pic, ui);
         return;
@@ -547,13 +559,17 @@ void trainerStandClick(Game& st, Trainer& tr, Picture& pic, const Ui& ui, int n,
 }
 
 void trainerAdvance(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
+    if (tr.pausing) return;
     if (tr.mode == Mode::Replay) {
         const bool wasLocked = locked(st);
         const int tesuBefore = st.tesu;
         if (!tr.ended && st.tesu >= 1 && st.tesu <= st.lasttesu) record(st, tr, ui, st.tesu, true);
-        advance(st, pic, ui);
-        if (!tr.ended) finishDocumented(st, tr, pic, ui, tesuBefore, wasLocked);
-        else if (!tr.stopNote.isEmpty()) setLabel(st, ui, tr.stopNote);
+        tr.pausing = true;
+        advance(st, pic, ui, [&st, &tr, &pic, ui, tesuBefore, wasLocked] {
+            tr.pausing = false;
+            if (!tr.ended) finishDocumented(st, tr, pic, ui, tesuBefore, wasLocked);
+            else if (!tr.stopNote.isEmpty()) setLabel(st, ui, tr.stopNote);
+        });
         return;
     }
     if (tr.ended || st.tesu < 1 || st.tesu > st.lasttesu) return;
@@ -566,14 +582,14 @@ void trainerAdvance(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
 }
 
 void trainerPutBack(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
-    if (st.held().isEmpty() || tr.ended) return;
+    if (tr.pausing || st.held().isEmpty() || tr.ended) return;
     putBackSilently(st, tr);
     setLabel(st, ui, st.msg);
     redraw(st, tr, pic, ui);
 }
 
 void trainerHint(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
-    if (tr.mode != Mode::Quiz || tr.ended || locked(st)) return;
+    if (tr.pausing || tr.mode != Mode::Quiz || tr.ended || locked(st)) return;
     const PlyInfo* p = infoOf(tr, st.tesu);
     if (!p || p->text.isEmpty()) return;
     if (tr.hintRung < 4) ++tr.hintRung;
@@ -606,7 +622,7 @@ void trainerHint(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
 }
 
 void trainerBack(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
-    if (tr.history.empty()) return;
+    if (tr.pausing || tr.history.empty()) return;
     putBackSilently(st, tr);
     if (tr.history.size() <= 1) {
         setLabel(st, ui, QStringLiteral("これ以上戻れません。") + kCrLf + st.msg);

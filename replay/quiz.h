@@ -87,12 +87,15 @@ struct Trainer {
     std::function<qint64()> clock;  // milliseconds; empty: the system clock
 
     // The game in progress (set by startTraining).
-    StartInput input;               // to play the same record again
-    QVector<PlyInfo> plies;         // index = ply; sized lasttesu + 1
-    QList<int> only;                // quiz plies asked, ascending; empty: every user move
-    bool userFirst = true;          // the user plays the odd plies
-    int framed = 0;                 // ply whose destination is framed on the board, 0 none
-    bool ended = false;             // the record has ended (the summary was offered)
+    StartInput input;        // to play the same record again
+    QVector<PlyInfo> plies;  // index = ply; sized lasttesu + 1
+    QList<int> only;         // quiz plies asked, ascending; empty: every user move
+    bool userFirst = true;   // the user plays the odd plies
+    int framed = 0;          // ply whose destination is framed on the board, 0 none
+    bool ended = false;      // the record has ended (the summary was offered)
+    // The user's move is on screen and the reply waits for the pause to end (Ui::after):
+    // every input is dropped until it is played.
+    bool pausing = false;
     std::vector<Snapshot> history;  // one per request, the current one last
     // Where and why the game stops early: the record goes on with a move that cannot be
     // played. Empty for a record played to its own end.

@@ -139,36 +139,36 @@ StartResult startGame(Game& st, Picture& pic, const Ui& ui, const StartInput& in
     return r;
 }
 
-void boardPress(Game& st, Picture& pic, const Ui& ui) {
-    if (st.waitx == 50 && st.waity == 50) return;
+bool boardPress(Game& st, Picture& pic, const Ui& ui, std::function<void()> then) {
+    if (st.waitx == 50 && st.waity == 50) return false;
     // Before the first pointer movement the square is 0: treat it like off the board.
-    if (st.mx < 1 || st.mx > 9 || st.my < 1 || st.my > 9) return;
+    if (st.mx < 1 || st.mx > 9 || st.my < 1 || st.my > 9) return false;
     if (st.waitx == 0 && st.waity == 0) {
         hint(st, ui, QStringLiteral("駒台の駒を動かします。"));
-        return;
+        return false;
     }
     const QString m = mv(st, st.tesu);
     const int tx = valMid(m, 4, 1), ty = valMid(m, 5, 1);
     if (st.held().isEmpty() && st.mx == tx && st.my == ty) {
         hint(st, ui, QStringLiteral("そこが") + squareText(st.mx, st.my) + QStringLiteral("です。"));
-        return;
+        return false;
     }
     if (st.mx != st.waitx || st.my != st.waity) {
         hint(st, ui, QStringLiteral("そこは") + squareText(st.mx, st.my) + QStringLiteral("です。"));
-        return;
+        return false;
     }
     showLabel(st, ui, QString());
 
     QString& sq = st.ban[st.mx][st.my];
     if (st.held().isEmpty()) {  // pick-up
-        if (sq.isEmpty()) return;
+        if (sq.isEmpty()) return false;
         st.held() = sq;
         sq.clear();
         hint(st, ui, code2kanji(st.held()) + QStringLiteral("を持った。"));
         st.waitx = tx;
         st.waity = ty;
         drawBoard(st, pic, ui, false);
-        return;
+        return false;
     }
 
     // Put-down on the expected destination.
@@ -189,18 +189,20 @@ void boardPress(Game& st, Picture& pic, const Ui& ui) {
                   QStringLiteral("。"));
     drawBoard(st, pic, ui);
     ui.flush();
-    ui.sleep(roundEven(st.wait));
+    ui.after(roundEven(st.wait), [&st, &pic, ui, then = std::move(then)] {
+        ++st.tesu;
+        const QString reply = mv(st, st.tesu);
+        play(st, ui, reply);
+        drawBoard(st, pic, ui, reply.size() == 7);
 
-    ++st.tesu;
-    const QString reply = mv(st, st.tesu);
-    play(st, ui, reply);
-    drawBoard(st, pic, ui, reply.size() == 7);
-
-    ++st.tesu;
-    targetFromSource(st, mv(st, st.tesu));
-    st.msg = request(st);
-    showLabel(st, ui, st.label2 + kCrLf + st.msg);
-    finishIfEnded(st, ui);
+        ++st.tesu;
+        targetFromSource(st, mv(st, st.tesu));
+        st.msg = request(st);
+        showLabel(st, ui, st.label2 + kCrLf + st.msg);
+        finishIfEnded(st, ui);
+        if (then) then();
+    });
+    return true;
 }
 
 void standClick(Game& st, Picture& /*pic*/, const Ui& ui, int n, int row) {
@@ -222,7 +224,7 @@ void standClick(Game& st, Picture& /*pic*/, const Ui& ui, int n, int row) {
     hint(st, ui, QStringLiteral("その駒ではありません。"));
 }
 
-void advance(Game& st, Picture& pic, const Ui& ui) {
+void advance(Game& st, Picture& pic, const Ui& ui, std::function<void()> then) {
     const QString user = mv(st, st.tesu);
     // A piece in hand is part of this move: one taken from a stand goes back there so
     // the drop can be played, one taken from the board was already lifted off its square.
@@ -238,20 +240,21 @@ void advance(Game& st, Picture& pic, const Ui& ui) {
     ui.flush();
 
     ++st.tesu;
-    ui.sleep(roundEven(st.wait));
+    ui.after(roundEven(st.wait), [&st, &pic, ui, then = std::move(then)] {
+        const QString reply = mv(st, st.tesu);
+        play(st, ui, reply);
+        st.msg = QString::number(st.tesu) + QStringLiteral("手目、") + moveNameAt(st, st.tesu) +
+                 QStringLiteral("。") + kCrLf;
+        drawBoard(st, pic, ui);
 
-    const QString reply = mv(st, st.tesu);
-    play(st, ui, reply);
-    st.msg = QString::number(st.tesu) + QStringLiteral("手目、") + moveNameAt(st, st.tesu) +
-             QStringLiteral("。") + kCrLf;
-    drawBoard(st, pic, ui);
-
-    ++st.tesu;
-    const QString next = mv(st, st.tesu);
-    targetFromSource(st, next);
-    st.msg += request(st);
-    showLabel(st, ui, st.msg);
-    finishIfEnded(st, ui);
+        ++st.tesu;
+        const QString next = mv(st, st.tesu);
+        targetFromSource(st, next);
+        st.msg += request(st);
+        showLabel(st, ui, st.msg);
+        finishIfEnded(st, ui);
+        if (then) then();
+    });
 }
 
 }  // namespace razo
