@@ -219,8 +219,9 @@ void record(const Game& st, Trainer& tr, const Ui& ui, int ply, bool gaveUp) {
     // A move answered again after 「戻る」 keeps its first answer.
     for (const MoveRecord& o : tr.records)
         if (o.ply == r.ply) return;
+    r.verdict = tr.judge ? tr.judge(r) : Verdict::Accepted;
     tr.records << r;
-    if (ui.answered) ui.answered(r);
+    if (r.verdict != Verdict::Pending && ui.answered) ui.answered(r);
 }
 
 QString resultNote(const Game& st) {
@@ -644,6 +645,17 @@ void trainerHideGuidance(Trainer& tr, bool hidden) {
 }
 
 bool schedulesReview(const MoveRecord& m) { return !m.shown; }
+
+bool trainerVerdict(Trainer& tr, const Ui& ui, int ply, Verdict v) {
+    if (v == Verdict::Pending) return false;
+    for (MoveRecord& r : tr.records) {
+        if (r.ply != ply || r.verdict != Verdict::Pending) continue;
+        r.verdict = v;
+        if (ui.answered) ui.answered(r);
+        return true;
+    }
+    return false;
+}
 
 void trainerLeave(Game& st, Trainer& tr, const Ui& ui) {
     if (tr.mode == Mode::Quiz && !tr.ended && !tr.records.isEmpty() && ui.showSummary)
