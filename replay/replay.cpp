@@ -2,6 +2,8 @@
 // visible step; a step that a pause follows is put on screen before the pause.
 #include "replay/replay.h"
 
+#include "replay/steps.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -12,30 +14,16 @@
 
 namespace razo {
 
+using namespace steps;
+
 namespace {
-
-// moves(i), or "" for any index outside the list: the advance command keeps raising
-// tesu after the record has ended and must never read past the last cell.
-QString mv(const Game& st, int i) { return (i >= 0 && i < kMoveCells) ? st.moves[i] : QString(); }
-
-QString from(const QString& m) { return mid(m, 2, 2); }  // source square, "00" for a drop
 
 void targetFromSource(Game& st, const QString& m) {
     st.waitx = valMid(m, 2, 1);
     st.waity = valMid(m, 3, 1);
 }
 
-// Plays a record move and shows whatever it had to say.
-void play(Game& st, const Ui& ui, const QString& m) {
-    for (const QString& t : komamove(st, m).messages) ui.say(t);
-}
-
-void showLabel(Game& st, const Ui& ui, const QString& text) {
-    st.label2 = text;
-    ui.show(text);
-}
-
-void hint(Game& st, const Ui& ui, const QString& h) { showLabel(st, ui, h + kCrLf + st.msg); }
+void hint(Game& st, const Ui& ui, const QString& h) { setLabel(st, ui, h + kCrLf + st.msg); }
 
 QString endText(const Game& st) {
     return movename(mv(st, st.lasttesu)) + QStringLiteral("まで、") + QString::number(st.lasttesu) +
@@ -43,19 +31,17 @@ QString endText(const Game& st) {
 }
 
 // The request for moves(tesu), with "同" when it lands where the move before it did.
-QString request(const Game& st) {
+QString documentedRequest(const Game& st) {
     return QString::number(st.tesu) + QStringLiteral("手目、") + moveNameAt(st, st.tesu) + u'(' +
-           from(mv(st, st.tesu)) + QStringLiteral(")を指してください。");
+           sourceOf(mv(st, st.tesu)) + QStringLiteral(")を指してください。");
 }
 
 void finishIfEnded(Game& st, const Ui& ui) {
     if (st.tesu > st.lasttesu) {
-        showLabel(st, ui, endText(st));
+        setLabel(st, ui, endText(st));
         st.waitx = st.waity = 50;
     }
 }
-
-int standOf(const Game& st, const QString& sign) { return sign == u"+" ? st.rev() : 1 - st.rev(); }
 
 }  // namespace
 
@@ -116,21 +102,21 @@ bool userMovesFirst(const Game& st) {
 void beginDocumented(Game& st, Picture& pic, const Ui& ui) {
     const QString m1 = mv(st, 1);
     if (!userMovesFirst(st)) {
-        play(st, ui, m1);
+        playMove(st, ui, m1);
         drawBoard(st, pic, ui);
         st.tesu = 2;
         const QString m2 = mv(st, 2);
         targetFromSource(st, m2);
-        st.msg = QStringLiteral("初手、") + movename(m1) + u'(' + from(m1) + QStringLiteral(")。") + kCrLf +
-                 QStringLiteral("2手目、") + moveNameAt(st, 2) + u'(' + from(m2) +
+        st.msg = QStringLiteral("初手、") + movename(m1) + u'(' + sourceOf(m1) + QStringLiteral(")。") +
+                 kCrLf + QStringLiteral("2手目、") + moveNameAt(st, 2) + u'(' + sourceOf(m2) +
                  QStringLiteral(")を指してください。");
     } else {
         drawBoard(st, pic, ui, false);
         targetFromSource(st, m1);
-        st.msg =
-            QStringLiteral("初手、") + movename(m1) + u'(' + from(m1) + QStringLiteral(")を指してください。");
+        st.msg = QStringLiteral("初手、") + movename(m1) + u'(' + sourceOf(m1) +
+                 QStringLiteral(")を指してください。");
     }
-    showLabel(st, ui, st.msg);
+    setLabel(st, ui, st.msg);
 }
 
 StartResult startGame(Game& st, Picture& pic, const Ui& ui, const StartInput& in, Names& names) {
@@ -157,7 +143,7 @@ bool boardPress(Game& st, Picture& pic, const Ui& ui, std::function<void()> then
         hint(st, ui, QStringLiteral("そこは") + squareText(st.mx, st.my) + QStringLiteral("です。"));
         return false;
     }
-    showLabel(st, ui, QString());
+    setLabel(st, ui, QString());
 
     QString& sq = st.ban[st.mx][st.my];
     if (st.held().isEmpty()) {  // pick-up
@@ -184,21 +170,21 @@ bool boardPress(Game& st, Picture& pic, const Ui& ui, std::function<void()> then
 
     // The user's move, framed, is on screen with the reply's announcement before the
     // pause; the reply comes after it.
-    showLabel(st, ui,
-              QString::number(st.tesu + 1) + QStringLiteral("手目、") + moveNameAt(st, st.tesu + 1) +
-                  QStringLiteral("。"));
+    setLabel(st, ui,
+             QString::number(st.tesu + 1) + QStringLiteral("手目、") + moveNameAt(st, st.tesu + 1) +
+                 QStringLiteral("。"));
     drawBoard(st, pic, ui);
     ui.flush();
     ui.after(roundEven(st.wait), [&st, &pic, ui, then = std::move(then)] {
         ++st.tesu;
         const QString reply = mv(st, st.tesu);
-        play(st, ui, reply);
+        playMove(st, ui, reply);
         drawBoard(st, pic, ui, reply.size() == 7);
 
         ++st.tesu;
         targetFromSource(st, mv(st, st.tesu));
-        st.msg = request(st);
-        showLabel(st, ui, st.label2 + kCrLf + st.msg);
+        st.msg = documentedRequest(st);
+        setLabel(st, ui, st.label2 + kCrLf + st.msg);
         finishIfEnded(st, ui);
         if (then) then();
     });
@@ -229,20 +215,20 @@ void advance(Game& st, Picture& pic, const Ui& ui, std::function<void()> then) {
     // A piece in hand is part of this move: one taken from a stand goes back there so
     // the drop can be played, one taken from the board was already lifted off its square.
     if (!st.held().isEmpty()) {
-        if (from(user) == u"00" && user.size() == 7) {
+        if (sourceOf(user) == u"00" && user.size() == 7) {
             const int n = standOf(st, mid(user, 1, 1));
             st.list1[n].append(code2kanji(st.held()));
         }
         st.held().clear();
     }
-    play(st, ui, user);
+    playMove(st, ui, user);
     drawBoard(st, pic, ui);
     ui.flush();
 
     ++st.tesu;
     ui.after(roundEven(st.wait), [&st, &pic, ui, then = std::move(then)] {
         const QString reply = mv(st, st.tesu);
-        play(st, ui, reply);
+        playMove(st, ui, reply);
         st.msg = QString::number(st.tesu) + QStringLiteral("手目、") + moveNameAt(st, st.tesu) +
                  QStringLiteral("。") + kCrLf;
         drawBoard(st, pic, ui);
@@ -250,8 +236,8 @@ void advance(Game& st, Picture& pic, const Ui& ui, std::function<void()> then) {
         ++st.tesu;
         const QString next = mv(st, st.tesu);
         targetFromSource(st, next);
-        st.msg += request(st);
-        showLabel(st, ui, st.msg);
+        st.msg += documentedRequest(st);
+        setLabel(st, ui, st.msg);
         finishIfEnded(st, ui);
         if (then) then();
     });
