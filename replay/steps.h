@@ -61,7 +61,47 @@ inline const PlyInfo* infoOf(const Trainer& tr, int ply) {
     return ply >= 1 && ply < tr.plies.size() ? &tr.plies[ply] : nullptr;
 }
 
-inline bool standardText(const Trainer& tr) { return tr.mode == Mode::Quiz || tr.standardNotation; }
+// What the modes differ in, as data: what the trainer says and how it judges a click.
+struct ModeRules {
+    bool namesMove;           // the request names the move; else only the ply and the side
+    bool standardNotation;    // moves always in standard notation (▲７七同角)
+    bool judgesEveryClick;    // each click against the rules engine's reading of the move
+    bool asksChosenPlies;     // StartInput::only limits the plies asked
+    bool framesRecordEnd;     // the last-move frame also on the record's last move
+    bool hints;               // the hint ladder and its frames
+    bool summary;             // the figures at the end, or when the game is left
+    bool resultOnEndLine;     // the record's result follows the end text on its line
+    const char16_t* upTo;     // after "N": the plies before an impossible move are played
+    const char16_t* nothing;  // no move can be played at all
+};
+
+inline const ModeRules& rulesOf(Mode m) {
+    static const ModeRules replay{true,
+                                  false,
+                                  false,
+                                  false,
+                                  false,
+                                  false,
+                                  false,
+                                  false,
+                                  u"手目までを並べます。",
+                                  u"並べられる手がありません。"};
+    static const ModeRules quiz{false,
+                                true,
+                                true,
+                                true,
+                                true,
+                                true,
+                                true,
+                                true,
+                                u"手目までを出題します。",
+                                u"出題できる手がありません。"};
+    return m == Mode::Quiz ? quiz : replay;
+}
+
+inline bool standardText(const Trainer& tr) {
+    return rulesOf(tr.mode).standardNotation || tr.standardNotation;
+}
 
 // The trainer's clock in milliseconds.
 qint64 now(const Trainer& tr);

@@ -64,13 +64,13 @@ void redraw(const Game& st, const Trainer& tr, Picture& pic, const Ui& ui) {
     for (const QString& e : BanReload(st, pic)) ui.say(e);
     // The hint line goes with the move it was given for.
     if (tr.hintRung == 0 && ui.hintLine) ui.hintLine(QString());
-    if (tr.framed > 0 && (tr.mode == Mode::Quiz || tr.framed < st.lasttesu)) {
+    if (tr.framed > 0 && (rulesOf(tr.mode).framesRecordEnd || tr.framed < st.lasttesu)) {
         const QString m = mv(st, tr.framed);
         const std::optional<int> x = cintAt(m, 4), y = cintAt(m, 5);
         if (x && y) markSquare(st, pic, *x, *y, Mark::LastMove);
     }
     if (tr.lift.kind == Lift::Board) drawLifted(st, pic, tr.lift.file, tr.lift.rank, st.held());
-    if (tr.mode == Mode::Quiz && !tr.ended) {
+    if (rulesOf(tr.mode).hints && !tr.ended) {
         if (const PlyInfo* p = infoOf(tr, st.tesu)) {
             if (tr.hintRung >= 2 && !p->drop) markSquare(st, pic, p->from / 10, p->from % 10, Mark::Hint);
             if (tr.hintRung >= 3) markSquare(st, pic, p->to / 10, p->to % 10, Mark::Hint);
@@ -97,7 +97,7 @@ void record(const Game& st, Trainer& tr, const Ui& ui, int ply, bool gaveUp) {
     r.gaveUp = gaveUp;
     r.firstTry = !gaveUp && tr.misses == 0 && tr.hintRung == 0;
     r.ms = std::max<qint64>(0, now(tr) - tr.askedAt);
-    r.shown = tr.mode == Mode::Replay && (tr.guidanceSeen || !tr.guidanceHidden);
+    r.shown = rulesOf(tr.mode).namesMove && (tr.guidanceSeen || !tr.guidanceHidden);
     // A move answered again after 「戻る」 keeps its first answer.
     for (const MoveRecord& o : tr.records)
         if (o.ply == r.ply) return;
@@ -116,7 +116,7 @@ void endGame(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
                    QStringLiteral("まで、") + QString::number(last) +
                    QStringLiteral("手でこの棋譜は終了となります。お疲れ様でした。");
     const QString note = resultNote(st);
-    text = tr.mode == Mode::Quiz ? text + note : lines(text, note);
+    text = rulesOf(tr.mode).resultOnEndLine ? text + note : lines(text, note);
     // The record's own end and result lie past the move that stopped it.
     if (!tr.stopNote.isEmpty()) text = tr.stopNote;
     st.waitx = st.waity = 50;
@@ -126,7 +126,7 @@ void endGame(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
     setLabel(st, ui, text);
     redraw(st, tr, pic, ui);
     tr.history.push_back(snap(st, tr));
-    if (tr.mode == Mode::Quiz && ui.showSummary) ui.showSummary(summarize(st, tr));
+    if (rulesOf(tr.mode).summary && ui.showSummary) ui.showSummary(summarize(st, tr));
 }
 
 // The request for st.tesu, or the end of the game; prev is shown above it.
@@ -141,7 +141,7 @@ void request(Game& st, Trainer& tr, Picture& pic, const Ui& ui, const QString& p
         st.waitx = valMid(m, 2, 1);
         st.waity = valMid(m, 3, 1);
     }
-    if (tr.mode == Mode::Quiz)
+    if (!rulesOf(tr.mode).namesMove)
         st.msg =
             plyName(st.tesu) + QStringLiteral("、") + sideMark(mid(m, 1, 1)) + QStringLiteral("の番です。");
     else
@@ -250,8 +250,8 @@ StartResult startTraining(Game& st, Trainer& tr, Picture& pic, const Ui& ui, con
     // played up to the move before the first one that cannot be played at all. A CSA
     // record in the replay mode keeps its own road: the trainer's message when that
     // move comes up.
-    const bool quiz = tr.mode == Mode::Quiz;
-    if (quiz || st.extras.format != QLatin1String("CSA")) {
+    const ModeRules& rules = rulesOf(tr.mode);
+    if (rules.judgesEveryClick || st.extras.format != QLatin1String("CSA")) {
         const RecordCheck check = validateRecord(st);
         if (!check.positionError.isEmpty()) {
             ui.say(check.positionError);
@@ -259,11 +259,8 @@ StartResult startTraining(Game& st, Trainer& tr, Picture& pic, const Ui& ui, con
         }
         if (check.impossible) {
             const int upto = check.impossible->ply - 1;
-            const QString rest =
-                upto > 0 ? QString::number(upto) + (quiz ? QStringLiteral("手目までを出題します。")
-                                                         : QStringLiteral("手目までを並べます。"))
-                         : (quiz ? QStringLiteral("出題できる手がありません。")
-                                 : QStringLiteral("並べられる手がありません。"));
+            const QString rest = upto > 0 ? QString::number(upto) + QString::fromUtf16(rules.upTo)
+                                          : QString::fromUtf16(rules.nothing);
             ui.say(check.impossible->message + u'\n' + rest);
             // The moves from the impossible one on are dropped, so neither the reply
             // nor 「進める」 can play them.
@@ -289,7 +286,7 @@ StartResult startTraining(Game& st, Trainer& tr, Picture& pic, const Ui& ui, con
         }
         startPly = n;
     }
-    if (tr.mode == Mode::Quiz) {
+    if (rulesOf(tr.mode).asksChosenPlies) {
         for (int p : in.only)
             if (p >= startPly && p <= st.lasttesu && userPly(tr, p) && !tr.only.contains(p)) tr.only << p;
         std::sort(tr.only.begin(), tr.only.end());
@@ -308,7 +305,7 @@ StartResult startTraining(Game& st, Trainer& tr, Picture& pic, const Ui& ui, con
         return StartResult::Refused;
     }
 
-    if (tr.mode == Mode::Replay && startPly == 1 && !tr.standardNotation) {
+    if (rulesOf(tr.mode).namesMove && startPly == 1 && !tr.standardNotation) {
         beginDocumented(st, pic, ui);
         tr.framed = st.tesu - 1;
         resetMove(tr);

@@ -30,7 +30,7 @@ QString pieceName(PieceType t) {
 using namespace steps;
 
 void trainerHint(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
-    if (tr.pausing || tr.mode != Mode::Quiz || tr.ended || locked(st)) return;
+    if (tr.pausing || !rulesOf(tr.mode).hints || tr.ended || locked(st)) return;
     const PlyInfo* p = infoOf(tr, st.tesu);
     if (!p || p->text.isEmpty()) return;
     if (tr.hintRung < 4) ++tr.hintRung;
@@ -98,7 +98,7 @@ bool trainerVerdict(Trainer& tr, const Ui& ui, int ply, Verdict v) {
 }
 
 void trainerLeave(Game& st, Trainer& tr, const Ui& ui) {
-    if (tr.mode == Mode::Quiz && !tr.ended && !tr.records.isEmpty() && ui.showSummary)
+    if (rulesOf(tr.mode).summary && !tr.ended && !tr.records.isEmpty() && ui.showSummary)
         ui.showSummary(summarize(st, tr));
     tr.ended = true;
     tr.lift = Lift{};

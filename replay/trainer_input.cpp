@@ -156,7 +156,7 @@ void trainerPress(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
         trainerPutBack(st, tr, pic, ui);
         return;
     }
-    if (tr.mode == Mode::Quiz) {
+    if (rulesOf(tr.mode).judgesEveryClick) {
         quizPress(st, tr, pic, ui);
         return;
     }
@@ -187,11 +187,11 @@ void trainerPress(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
 
 void trainerStandClick(Game& st, Trainer& tr, Picture& pic, const Ui& ui, int n, int row) {
     if (tr.pausing || locked(st) || tr.ended) return;
-    if (tr.mode == Mode::Quiz && !st.held().isEmpty() && tr.lift.kind == Lift::Stand) {
+    if (rulesOf(tr.mode).judgesEveryClick && !st.held().isEmpty() && tr.lift.kind == Lift::Stand) {
         trainerPutBack(st, tr, pic, ui);
         return;
     }
-    if (tr.mode == Mode::Replay) {
+    if (!rulesOf(tr.mode).judgesEveryClick) {
         const bool heldBefore = !st.held().isEmpty();
         standClick(st, pic, ui, n, row);
         if (!heldBefore && !st.held().isEmpty()) {
@@ -225,7 +225,7 @@ void trainerStandClick(Game& st, Trainer& tr, Picture& pic, const Ui& ui, int n,
 
 void trainerAdvance(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
     if (tr.pausing) return;
-    if (tr.mode == Mode::Replay) {
+    if (!rulesOf(tr.mode).judgesEveryClick) {
         const bool wasLocked = locked(st);
         const int tesuBefore = st.tesu;
         if (!tr.ended && st.tesu >= 1 && st.tesu <= st.lasttesu) record(st, tr, ui, st.tesu, true);
