@@ -174,8 +174,7 @@ bool boardPress(Game& st, Picture& pic, const Ui& ui, std::function<void()> then
              QString::number(st.tesu + 1) + QStringLiteral("手目、") + moveNameAt(st, st.tesu + 1) +
                  QStringLiteral("。"));
     drawBoard(st, pic, ui);
-    ui.flush();
-    ui.after(roundEven(st.wait), [&st, &pic, ui, then = std::move(then)] {
+    showThenPause(st, ui, [&st, &pic, ui, then = std::move(then)] {
         ++st.tesu;
         const QString reply = mv(st, st.tesu);
         playMove(st, ui, reply);
@@ -223,10 +222,8 @@ void advance(Game& st, Picture& pic, const Ui& ui, std::function<void()> then) {
     }
     playMove(st, ui, user);
     drawBoard(st, pic, ui);
-    ui.flush();
-
     ++st.tesu;
-    ui.after(roundEven(st.wait), [&st, &pic, ui, then = std::move(then)] {
+    showThenPause(st, ui, [&st, &pic, ui, then = std::move(then)] {
         const QString reply = mv(st, st.tesu);
         playMove(st, ui, reply);
         st.msg = QString::number(st.tesu) + QStringLiteral("手目、") + moveNameAt(st, st.tesu) +

@@ -4,6 +4,8 @@
 // history) that both modes go through. The modes differ in what they say and how they
 // judge a click, never in how a move is played, replied to, taken back or advanced.
 #include <QString>
+#include <functional>
+#include <utility>
 
 #include "core/komamove.h"
 #include "core/state.h"
@@ -46,6 +48,13 @@ inline void playMove(Game& st, const Ui& ui, const QString& m) {
 inline void playPly(Game& st, const Ui& ui, int ply) {
     st.tesu = ply;
     playMove(st, ui, mv(st, ply));
+}
+
+// The step on screen now, then the pause before the reply (the wait entry, rounded as
+// the documented trainer does), then then: later through Ui::wait, or at once.
+inline void showThenPause(const Game& st, const Ui& ui, std::function<void()> then) {
+    ui.flush();
+    ui.after(roundEven(st.wait), std::move(then));
 }
 
 // The game's end or the start of the record: no square is awaited.

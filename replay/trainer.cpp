@@ -181,9 +181,8 @@ void replyAndAsk(Game& st, Trainer& tr, Picture& pic, const Ui& ui, const QStrin
     const QString prev = lines(first, playedLine(st, tr, reply));
     setLabel(st, ui, prev);
     redraw(st, tr, pic, ui);
-    ui.flush();
     tr.pausing = true;
-    ui.after(roundEven(st.wait), [&st, &tr, ui, reply, prev, ask] {
+    showThenPause(st, ui, [&st, &tr, ui, reply, prev, ask] {
         tr.pausing = false;
         playPly(st, ui, reply);
         tr.framed = reply;
