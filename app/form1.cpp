@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +20,7 @@
 #include <QShortcut>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 #include "app/boardview.h"
 #include "app/drives.h"
@@ -36,11 +36,10 @@ namespace {
 constexpr int kLongestPause = 60000;  // our bound for absurd wait values
 }
 
-// Counts running handlers. A close that arrives meanwhile (during a pause or a
-// message box inside the handler) is held back and done once the outermost handler
-// has returned, so the settings are saved once and nothing is pulled from under it.
-// The board on screen is held too: a handler's drawing appears when it returns or
-// asks for it, so the pause shows the board as it was before the user's move.
+// Counts running handlers. A close that arrives meanwhile (during a message box
+// inside the handler) is held back and done once the outermost handler has returned,
+// so the settings are saved once and nothing is pulled from under it. The board on
+// screen is held too: a handler's drawing appears when it returns or asks for it.
 class Form1::Busy {
 public:
     explicit Busy(Form1& f) : f_(f) {
@@ -49,13 +48,8 @@ public:
     ~Busy() {
         if (--f_.busy_ > 0) return;
         f_.Picture1->hold(false);
-        if (!f_.idleQueue_.empty()) {
-            auto queue = std::move(f_.idleQueue_);
-            f_.idleQueue_.clear();
-            QTimer::singleShot(0, &f_, [w = &f_, queue = std::move(queue)] {
-                for (const auto& f : queue) w->whenIdle(f);
-            });
-        }
+        if (!f_.idleQueue_.empty() && !f_.pausing_)
+            QTimer::singleShot(0, &f_, [w = &f_] { w->runIdleQueue(); });
         if (f_.closePending_) {
             f_.closePending_ = false;
             QTimer::singleShot(0, &f_, [w = &f_] { w->close(); });
@@ -67,6 +61,12 @@ public:
 private:
     Form1& f_;
 };
+
+void Form1::runIdleQueue() {
+    auto queue = std::move(idleQueue_);
+    idleQueue_.clear();
+    for (const auto& f : queue) whenIdle(f);
+}
 
 Form1::Form1(const QString& iniPath, QWidget* parent)
     : QMainWindow(parent), iniPath_(iniPath.isEmpty() ? razo::iniPath() : iniPath) {
@@ -109,7 +109,7 @@ void Form1::wireUi() {
         Image1->repaint();
         Label2->repaint();
     };
-    ui.pause = [this](int ms) { pauseMs(ms); };
+    ui.wait = [this](int ms, std::function<void()> then) { pauseMs(ms, std::move(then)); };
     ui.caption = [this](const QString& t) { setWindowTitle(t); };
     ui.choosePromotion = [this](int file, int rank) { return askPromotion(file, rank); };
     ui.showSummary = [this](const razo::Summary& s) { showSummaryWindow(s); };
@@ -122,7 +122,7 @@ void Form1::wireUi() {
 }
 
 void Form1::whenIdle(std::function<void()> f) {
-    if (busy_ > 0) idleQueue_.push_back(std::move(f));
+    if (busy_ > 0 || pausing_) idleQueue_.push_back(std::move(f));
     else f();
 }
 
@@ -143,56 +143,38 @@ QMessageBox::StandardButton Form1::askBox(const QString& text, QMessageBox::Stan
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
-namespace {
-// Swallows the board's, the stands' and the buttons' input for as long as it lives: a
-// press made while the reply is pending must not act on the position that follows
-// (the second press of a double click would pick up the next piece). Menus still
-// open; their actions wait for the handler (Form1::whenIdle).
-class DiscardInput : public QObject {
-public:
-    explicit DiscardInput(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
-    ~DiscardInput() override { qApp->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        switch (e->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::Shortcut:
-        case QEvent::ShortcutOverride:
-        case QEvent::Wheel: {
-            auto* w = qobject_cast<QWidget*>(watched);
-            if (!w || qobject_cast<QMenu*>(w) || qobject_cast<QMenuBar*>(w)) return false;
-            return w->window() == window_;
-        }
-        default: return false;
-        }
-    }
-
-private:
-    QWidget* window_;
-};
-}  // namespace
-
-// The window keeps repainting and its menus keep opening while the board and stand
-// input made meanwhile is dropped; the board stays as the loop put it on screen.
-void Form1::pauseMs(int ms) {
-    if (pauseHook) {
-        pauseHook(ms);
+// No event loop of its own: the handler that made the user's move returns with the
+// move on screen, and the timer plays the reply. The trainer drops the board and stand
+// input made meanwhile (a double click's second press must not pick up the next piece);
+// menus open, and their actions wait for the reply (whenIdle).
+void Form1::pauseMs(int ms, std::function<void()> then) {
+    if (pauseHook) pauseHook(ms);
+    if (pauseHook || ms <= 0) {
+        if (then) then();
         return;
     }
-    if (ms <= 0) return;
-    ms = std::min(ms, kLongestPause);
-    Busy busy(*this);
-    const DiscardInput discard(this);
+    if (pausing_) finishPause();  // never two replies pending
+    if (!pauseTimer_) {
+        pauseTimer_ = new QTimer(this);
+        pauseTimer_->setSingleShot(true);
+        connect(pauseTimer_, &QTimer::timeout, this, &Form1::finishPause);
+    }
     pausing_ = true;
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
+    afterPause_ = std::move(then);
+    pauseTimer_->start(std::min(ms, kLongestPause));
+}
+
+void Form1::finishPause() {
+    if (!pausing_) return;
+    pauseTimer_->stop();
     pausing_ = false;
+    {
+        Busy busy(*this);
+        if (const std::function<void()> then = std::exchange(afterPause_, {})) then();
+        Picture1->update();
+        rebuildStand(0);
+        rebuildStand(1);
+    }
 }
 
 void Form1::startCommand() {
@@ -239,6 +221,7 @@ void Form1::startCommand() {
 // Starts a game in the mode chosen on the title panel (a retry is always a quiz) and
 // brings up the game screen when it started.
 bool Form1::launch(const razo::StartInput& in, bool retry) {
+    finishPause();  // a reply still to come belongs to the game being left
     Busy busy(*this);
     const bool quiz = given_ && given_->mode ? *given_->mode == razo::ModeChoice::Quiz : Option6->isChecked();
     trainer.mode = retry || quiz ? razo::Mode::Quiz : razo::Mode::Replay;
@@ -361,6 +344,8 @@ void Form1::quitAsked() {
 void Form1::aboutAsked() { msgBox(st.apptitle + QStringLiteral("\nver ") + st.appver); }
 
 void Form1::closeEvent(QCloseEvent* e) {
+    // The step under way is played out, so its answer is kept and the board saved whole.
+    finishPause();
     if (busy_ > 0) {
         closePending_ = true;
         e->ignore();

@@ -33,6 +33,7 @@ class QPushButton;
 class QRadioButton;
 class QShortcut;
 class QTemporaryDir;
+class QTimer;
 
 namespace razo {
 class BoardView;
@@ -67,9 +68,13 @@ public:
     QMessageBox::StandardButton askBox(const QString& text, QMessageBox::StandardButtons buttons,
                                        QMessageBox::StandardButton defaultButton);
 
-    // The blocking pause before a reply. pauseHook, when set, records instead of waiting.
+    // The pause before a reply: then runs after ms milliseconds (at most a minute) and
+    // the call returns at once; meanwhile the board and stand input is dropped and menu
+    // actions wait for then. pauseHook, when set, records instead of waiting and then runs
+    // at once, as it does for ms <= 0.
     std::function<void(int)> pauseHook;
-    void pauseMs(int ms);
+    void pauseMs(int ms, std::function<void()> then = {});
+    bool pausing() const { return pausing_; }
 
     // The training log (app/form1_log.cpp), opened once the window is up. logPath: empty
     // means the user data folder; logClock: the time the log stamps and counts due items
@@ -151,8 +156,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    // Holds back a close while a handler runs (a pause or a message box inside
-    // it), and closes once the outermost handler has returned.
+    // Holds back a close while a handler runs (a message box inside it), and closes
+    // once the outermost handler has returned.
     class Busy;
     friend class Busy;
     friend class razo::FormLog;
@@ -174,6 +179,9 @@ private:
     // Runs f now, or right after the running handler when one is running (a menu
     // chosen during the pause acts once the reply is on the board).
     void whenIdle(std::function<void()> f);
+    // The end of the pause, early or on time: the reply is played and the next move asked.
+    void finishPause();
+    void runIdleQueue();
     void wireHandlers();
     void loadStep();
     void preparePicture();
@@ -212,6 +220,8 @@ private:
     std::vector<std::function<void()>> idleQueue_;
     std::vector<QShortcut*> gameKeys_;        // H, Esc, Backspace: on while the game screen is shown
     bool pausing_ = false;                    // inside the pause: board and stand input is discarded
+    QTimer* pauseTimer_ = nullptr;            // ends the pause
+    std::function<void()> afterPause_;        // the reply and the next request, run when the pause ends
     QString startPath_;                       // set while startFile runs: the record 開始 starts instead
     std::optional<razo::CommandLine> given_;  // set while startFile runs for the command line's FILE
     bool startChecked_ = false;               // the last launch got past the file check

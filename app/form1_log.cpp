@@ -178,19 +178,11 @@ void FormLog::answered(const MoveRecord& m) {
         noteWrites();
         return;
     }
-    Session& s = *session_;
-    for (const store::ReviewItem& it : s.current.items) {
-        if (it.ply != m.ply) continue;
-        const store::Answered a = log_->reviewAnswered(*game_, it.id, moveResult(m, s.current.repeat));
+    ReviewSession& s = *session_;
+    if (const std::optional<store::ReviewItem> it = currentItem(s, m.ply)) {
+        const store::Answered a = log_->reviewAnswered(*game_, it->id, moveResult(m, s.current.repeat));
         noteWrites();
-        if (!s.current.repeat && !s.asked.contains(it.id)) {
-            s.asked.insert(it.id);
-            if (m.firstTry) s.firstTry.insert(it.id);
-        }
-        if (a.review && a.review->repeat) {
-            s.again.append(it);
-            s.againRecords.append(s.current.record);
-        }
+        noteReviewAnswer(s, *it, m.firstTry, a.review && a.review->repeat);
         return;
     }
     // A ply the session did not ask (never expected): kept like any other answer.

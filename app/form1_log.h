@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "replay/quiz.h"
+#include "replay/review.h"
 #include "store/log.h"
 
 class Form1;
@@ -26,17 +27,6 @@ class StatsWindow;
 
 // The answer as the log keeps it.
 store::MoveResult moveResult(const MoveRecord& m, bool repeat = false);
-
-// One record's items asked from one side in a review session.
-struct ReviewStep {
-    store::DueRecord record;  // path: where it was found this time
-    int side = 0;             // 0 first player, 1 second player
-    QList<store::ReviewItem> items;
-    bool repeat = false;  // the in-session second showing of items missed again
-};
-
-// Splits due records into steps, one per record and side, items in move order.
-QList<ReviewStep> reviewSteps(const QList<store::DueRecord>& due, bool repeat);
 
 class FormLog : public QObject {
     Q_OBJECT
@@ -83,22 +73,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    struct Session {
-        QList<ReviewStep> queue;  // steps still to play
-        ReviewStep current;
-        QList<store::ReviewItem> again;  // missed again: shown once more at the end
-        QList<store::DueRecord> againRecords;
-        QSet<qint64> asked, firstTry;  // items, by id, and those right at their first asking
-        int repeated = 0;
-        QStringList skipped;  // records that could not be found
-        bool repeatsQueued = false;
-    };
-
     void showStats();
     void noteWrites();
     void say(const QString& line, const QString& detail);
     void nextStep();
-    bool startStep(ReviewStep& step);
+    bool startStep(const ReviewStep& step);
     void endReview(bool complete);
     std::optional<QString> locate(const store::DueRecord& r) const;
 
@@ -106,7 +85,7 @@ private:
     std::unique_ptr<store::TrainingLog> log_;
     bool opened_ = false;
     std::optional<qint64> game_;  // the log's session row of the game in progress
-    std::optional<Session> session_;
+    std::optional<ReviewSession> session_;
 };
 
 }  // namespace razo

@@ -16,26 +16,6 @@
 
 namespace razo {
 
-QList<ReviewStep> reviewSteps(const QList<store::DueRecord>& due, bool repeat) {
-    QList<ReviewStep> out;
-    for (const store::DueRecord& d : due) {
-        for (int side : {0, 1}) {
-            ReviewStep step;
-            step.record = d;
-            step.record.items.clear();
-            step.side = side;
-            step.repeat = repeat;
-            for (const store::ReviewItem& it : d.items)
-                if ((it.side == 1 ? 1 : 0) == side) step.items.append(it);
-            if (step.items.isEmpty()) continue;
-            std::sort(step.items.begin(), step.items.end(),
-                      [](const store::ReviewItem& a, const store::ReviewItem& b) { return a.ply < b.ply; });
-            out.append(step);
-        }
-    }
-    return out;
-}
-
 // Where a record lies now: its last path when it still holds the same game, else the
 // first file with its hash in the folder it was in, the folders razo has seen and the
 // folder the title panel shows.
@@ -66,31 +46,18 @@ QString recordName(const store::DueRecord& r) {
 
 // The record in quiz mode from the side that played the items, asking their plies
 // only; the moves before and between them are played at once.
-bool FormLog::startStep(ReviewStep& step) {
-    session_->current = step;
-    const QFileInfo f(step.record.path);
-    StartInput in;
-    in.fileSelected = true;
-    in.folder = f.absolutePath();
-    in.file = f.fileName();
-    in.waitText = w_.Text1->text();
-    // The side that played the items sits at the bottom, whatever the title panel's 正/逆.
-    in.options.secondPlayer = step.side == 1;
-    in.options.reversed = step.side == 1;
-    for (const store::ReviewItem& it : step.items) in.only << it.ply;
-    return w_.launch(in, true);
+bool FormLog::startStep(const ReviewStep& step) {
+    return w_.launch(reviewStartInput(step, w_.Text1->text()), true);
 }
 
 void FormLog::startReview() {
     if (session_ || !log_->isOn()) return;
-    const QList<ReviewStep> steps = reviewSteps(log_->dueItems(now()), false);
-    if (steps.isEmpty()) {
+    ReviewSession s = beginReview(log_->dueItems(now()));
+    if (s.queue.isEmpty()) {
         refreshDue();
         return;
     }
-    // Built from a value: clang does not yet see the nested Session as default-constructible.
-    session_.emplace(Session{});
-    session_->queue = steps;
+    session_ = std::move(s);
     reviewButton->setEnabled(false);
     nextStep();
 }
@@ -100,50 +67,30 @@ void FormLog::startReview() {
 void FormLog::nextStep() {
     if (!session_) return;
     for (;;) {
-        Session& s = *session_;
-        if (s.queue.isEmpty() && !s.repeatsQueued && !s.again.isEmpty()) {
-            s.repeatsQueued = true;
-            QList<store::DueRecord> recs;
-            for (int i = 0; i < s.again.size(); ++i) {
-                store::DueRecord d = s.againRecords.value(i);
-                d.items = {s.again[i]};
-                recs.append(d);
-            }
-            s.queue = reviewSteps(recs, true);
-            // Items of one record and side were split above; join them again.
-            QList<ReviewStep> joined;
-            for (const ReviewStep& st : s.queue) {
-                if (!joined.isEmpty() && joined.last().record.recordId == st.record.recordId &&
-                    joined.last().side == st.side)
-                    joined.last().items += st.items;
-                else joined.append(st);
-            }
-            s.queue = joined;
-            s.repeated = 0;
-            for (const ReviewStep& st : s.queue) s.repeated += int(st.items.size());
-        }
-        if (s.queue.isEmpty()) {
+        std::optional<ReviewStep> next = nextReviewStep(*session_);
+        if (!next) {
             endReview(true);
             return;
         }
-        ReviewStep step = s.queue.takeFirst();
+        ReviewStep& step = *next;
         const std::optional<QString> at = locate(step.record);
         if (!at) {
-            s.skipped << recordName(step.record);
+            session_->skipped << recordName(step.record);
             w_.msgBox(QStringLiteral("棋譜ファイルが見つからないため、この棋譜の復習を飛ばします。\n") +
                       QDir::toNativeSeparators(step.record.path));
             continue;
         }
         step.record.path = *at;
+        session_->current.record.path = *at;
         if (startStep(step)) return;
-        s.skipped << recordName(step.record);
+        session_->skipped << recordName(step.record);
     }
 }
 
 // The session's summary: what was asked, how it went, and when the next items are due.
 void FormLog::endReview(bool complete) {
     if (!session_) return;
-    const Session s = *session_;
+    const ReviewSession s = *session_;
     session_.reset();
     game_.reset();
     QStringList lines;

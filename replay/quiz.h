@@ -23,7 +23,15 @@ enum class Mode {
     Quiz,    // 出題: the request names the ply and the side only
 };
 
-// One answered user move. Ui::answered receives it once per ply and game.
+// Whether an answered move stands. The record judges at once; a judge that needs time
+// (an engine reading the position) answers Pending first and tells the trainer later.
+enum class Verdict {
+    Pending,   // not judged yet: kept, not passed on
+    Accepted,  // the move stands as the answer (the record's move always does)
+    Rejected,  // the judge refused it
+};
+
+// One answered user move. Ui::answered receives it once per ply and game, once it is judged.
 struct MoveRecord {
     int ply = 0;            // 手数 of the move in the record
     QString move;           // the record's move, "+7776FU"
@@ -36,6 +44,7 @@ struct MoveRecord {
     // 並べ with the guidance on screen at some time while it was asked: the request
     // named the move, so the answer says nothing about remembering it.
     bool shown = false;
+    Verdict verdict = Verdict::Accepted;
 };
 
 // Whether an answer may create or move a review item. A move shown to the player never
@@ -85,14 +94,20 @@ struct Trainer {
     bool standardNotation = false;  // the documented mode names moves in standard notation
     bool guidanceHidden = false;    // the guidance is hidden (「x」): a wrong click is framed
     std::function<qint64()> clock;  // milliseconds; empty: the system clock
+    // The verdict on each answered move; empty: Accepted at once. A Pending answer waits
+    // in records for trainerVerdict and the game goes on meanwhile.
+    std::function<Verdict(const MoveRecord&)> judge;
 
     // The game in progress (set by startTraining).
-    StartInput input;               // to play the same record again
-    QVector<PlyInfo> plies;         // index = ply; sized lasttesu + 1
-    QList<int> only;                // quiz plies asked, ascending; empty: every user move
-    bool userFirst = true;          // the user plays the odd plies
-    int framed = 0;                 // ply whose destination is framed on the board, 0 none
-    bool ended = false;             // the record has ended (the summary was offered)
+    StartInput input;        // to play the same record again
+    QVector<PlyInfo> plies;  // index = ply; sized lasttesu + 1
+    QList<int> only;         // quiz plies asked, ascending; empty: every user move
+    bool userFirst = true;   // the user plays the odd plies
+    int framed = 0;          // ply whose destination is framed on the board, 0 none
+    bool ended = false;      // the record has ended (the summary was offered)
+    // The user's move is on screen and the reply waits for the pause to end (Ui::after):
+    // every input is dropped until it is played.
+    bool pausing = false;
     std::vector<Snapshot> history;  // one per request, the current one last
     // Where and why the game stops early: the record goes on with a move that cannot be
     // played. Empty for a record played to its own end.
@@ -138,6 +153,11 @@ void trainerBack(Game& st, Trainer& tr, Picture& pic, const Ui& ui);
 void trainerHideGuidance(Trainer& tr, bool hidden);
 // Leaving a game through the menu: shows the summary of a quiz game with answers.
 void trainerLeave(Game& st, Trainer& tr, const Ui& ui);
+
+// The judge's verdict on the pending answer at ply, told later: the answer is passed to
+// Ui::answered now. False (and nothing done) when no answer at ply waits for one or v
+// is Pending.
+bool trainerVerdict(Trainer& tr, const Ui& ui, int ply, Verdict v);
 
 // The figures of the answers so far.
 Summary summarize(const Game& st, const Trainer& tr);

@@ -2,6 +2,8 @@
 // visible step; a step that a pause follows is put on screen before the pause.
 #include "replay/replay.h"
 
+#include "replay/steps.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -12,30 +14,16 @@
 
 namespace razo {
 
+using namespace steps;
+
 namespace {
-
-// moves(i), or "" for any index outside the list: the advance command keeps raising
-// tesu after the record has ended and must never read past the last cell.
-QString mv(const Game& st, int i) { return (i >= 0 && i < kMoveCells) ? st.moves[i] : QString(); }
-
-QString from(const QString& m) { return mid(m, 2, 2); }  // source square, "00" for a drop
 
 void targetFromSource(Game& st, const QString& m) {
     st.waitx = valMid(m, 2, 1);
     st.waity = valMid(m, 3, 1);
 }
 
-// Plays a record move and shows whatever it had to say.
-void play(Game& st, const Ui& ui, const QString& m) {
-    for (const QString& t : komamove(st, m).messages) ui.say(t);
-}
-
-void showLabel(Game& st, const Ui& ui, const QString& text) {
-    st.label2 = text;
-    ui.show(text);
-}
-
-void hint(Game& st, const Ui& ui, const QString& h) { showLabel(st, ui, h + kCrLf + st.msg); }
+void hint(Game& st, const Ui& ui, const QString& h) { setLabel(st, ui, h + kCrLf + st.msg); }
 
 QString endText(const Game& st) {
     return movename(mv(st, st.lasttesu)) + QStringLiteral("まで、") + QString::number(st.lasttesu) +
@@ -43,19 +31,17 @@ QString endText(const Game& st) {
 }
 
 // The request for moves(tesu), with "同" when it lands where the move before it did.
-QString request(const Game& st) {
+QString documentedRequest(const Game& st) {
     return QString::number(st.tesu) + QStringLiteral("手目、") + moveNameAt(st, st.tesu) + u'(' +
-           from(mv(st, st.tesu)) + QStringLiteral(")を指してください。");
+           sourceOf(mv(st, st.tesu)) + QStringLiteral(")を指してください。");
 }
 
 void finishIfEnded(Game& st, const Ui& ui) {
     if (st.tesu > st.lasttesu) {
-        showLabel(st, ui, endText(st));
+        setLabel(st, ui, endText(st));
         st.waitx = st.waity = 50;
     }
 }
-
-int standOf(const Game& st, const QString& sign) { return sign == u"+" ? st.rev() : 1 - st.rev(); }
 
 }  // namespace
 
@@ -116,21 +102,21 @@ bool userMovesFirst(const Game& st) {
 void beginDocumented(Game& st, Picture& pic, const Ui& ui) {
     const QString m1 = mv(st, 1);
     if (!userMovesFirst(st)) {
-        play(st, ui, m1);
+        playMove(st, ui, m1);
         drawBoard(st, pic, ui);
         st.tesu = 2;
         const QString m2 = mv(st, 2);
         targetFromSource(st, m2);
-        st.msg = QStringLiteral("初手、") + movename(m1) + u'(' + from(m1) + QStringLiteral(")。") + kCrLf +
-                 QStringLiteral("2手目、") + moveNameAt(st, 2) + u'(' + from(m2) +
+        st.msg = QStringLiteral("初手、") + movename(m1) + u'(' + sourceOf(m1) + QStringLiteral(")。") +
+                 kCrLf + QStringLiteral("2手目、") + moveNameAt(st, 2) + u'(' + sourceOf(m2) +
                  QStringLiteral(")を指してください。");
     } else {
         drawBoard(st, pic, ui, false);
         targetFromSource(st, m1);
-        st.msg =
-            QStringLiteral("初手、") + movename(m1) + u'(' + from(m1) + QStringLiteral(")を指してください。");
+        st.msg = QStringLiteral("初手、") + movename(m1) + u'(' + sourceOf(m1) +
+                 QStringLiteral(")を指してください。");
     }
-    showLabel(st, ui, st.msg);
+    setLabel(st, ui, st.msg);
 }
 
 StartResult startGame(Game& st, Picture& pic, const Ui& ui, const StartInput& in, Names& names) {
@@ -139,36 +125,36 @@ StartResult startGame(Game& st, Picture& pic, const Ui& ui, const StartInput& in
     return r;
 }
 
-void boardPress(Game& st, Picture& pic, const Ui& ui) {
-    if (st.waitx == 50 && st.waity == 50) return;
+bool boardPress(Game& st, Picture& pic, const Ui& ui, std::function<void()> then) {
+    if (st.waitx == 50 && st.waity == 50) return false;
     // Before the first pointer movement the square is 0: treat it like off the board.
-    if (st.mx < 1 || st.mx > 9 || st.my < 1 || st.my > 9) return;
+    if (st.mx < 1 || st.mx > 9 || st.my < 1 || st.my > 9) return false;
     if (st.waitx == 0 && st.waity == 0) {
         hint(st, ui, QStringLiteral("駒台の駒を動かします。"));
-        return;
+        return false;
     }
     const QString m = mv(st, st.tesu);
     const int tx = valMid(m, 4, 1), ty = valMid(m, 5, 1);
     if (st.held().isEmpty() && st.mx == tx && st.my == ty) {
         hint(st, ui, QStringLiteral("そこが") + squareText(st.mx, st.my) + QStringLiteral("です。"));
-        return;
+        return false;
     }
     if (st.mx != st.waitx || st.my != st.waity) {
         hint(st, ui, QStringLiteral("そこは") + squareText(st.mx, st.my) + QStringLiteral("です。"));
-        return;
+        return false;
     }
-    showLabel(st, ui, QString());
+    setLabel(st, ui, QString());
 
     QString& sq = st.ban[st.mx][st.my];
     if (st.held().isEmpty()) {  // pick-up
-        if (sq.isEmpty()) return;
+        if (sq.isEmpty()) return false;
         st.held() = sq;
         sq.clear();
         hint(st, ui, code2kanji(st.held()) + QStringLiteral("を持った。"));
         st.waitx = tx;
         st.waity = ty;
         drawBoard(st, pic, ui, false);
-        return;
+        return false;
     }
 
     // Put-down on the expected destination.
@@ -184,23 +170,24 @@ void boardPress(Game& st, Picture& pic, const Ui& ui) {
 
     // The user's move, framed, is on screen with the reply's announcement before the
     // pause; the reply comes after it.
-    showLabel(st, ui,
-              QString::number(st.tesu + 1) + QStringLiteral("手目、") + moveNameAt(st, st.tesu + 1) +
-                  QStringLiteral("。"));
+    setLabel(st, ui,
+             QString::number(st.tesu + 1) + QStringLiteral("手目、") + moveNameAt(st, st.tesu + 1) +
+                 QStringLiteral("。"));
     drawBoard(st, pic, ui);
-    ui.flush();
-    ui.sleep(roundEven(st.wait));
+    showThenPause(st, ui, [&st, &pic, ui, then = std::move(then)] {
+        ++st.tesu;
+        const QString reply = mv(st, st.tesu);
+        playMove(st, ui, reply);
+        drawBoard(st, pic, ui, reply.size() == 7);
 
-    ++st.tesu;
-    const QString reply = mv(st, st.tesu);
-    play(st, ui, reply);
-    drawBoard(st, pic, ui, reply.size() == 7);
-
-    ++st.tesu;
-    targetFromSource(st, mv(st, st.tesu));
-    st.msg = request(st);
-    showLabel(st, ui, st.label2 + kCrLf + st.msg);
-    finishIfEnded(st, ui);
+        ++st.tesu;
+        targetFromSource(st, mv(st, st.tesu));
+        st.msg = documentedRequest(st);
+        setLabel(st, ui, st.label2 + kCrLf + st.msg);
+        finishIfEnded(st, ui);
+        if (then) then();
+    });
+    return true;
 }
 
 void standClick(Game& st, Picture& /*pic*/, const Ui& ui, int n, int row) {
@@ -222,36 +209,35 @@ void standClick(Game& st, Picture& /*pic*/, const Ui& ui, int n, int row) {
     hint(st, ui, QStringLiteral("その駒ではありません。"));
 }
 
-void advance(Game& st, Picture& pic, const Ui& ui) {
+void advance(Game& st, Picture& pic, const Ui& ui, std::function<void()> then) {
     const QString user = mv(st, st.tesu);
     // A piece in hand is part of this move: one taken from a stand goes back there so
     // the drop can be played, one taken from the board was already lifted off its square.
     if (!st.held().isEmpty()) {
-        if (from(user) == u"00" && user.size() == 7) {
+        if (sourceOf(user) == u"00" && user.size() == 7) {
             const int n = standOf(st, mid(user, 1, 1));
             st.list1[n].append(code2kanji(st.held()));
         }
         st.held().clear();
     }
-    play(st, ui, user);
+    playMove(st, ui, user);
     drawBoard(st, pic, ui);
-    ui.flush();
-
     ++st.tesu;
-    ui.sleep(roundEven(st.wait));
+    showThenPause(st, ui, [&st, &pic, ui, then = std::move(then)] {
+        const QString reply = mv(st, st.tesu);
+        playMove(st, ui, reply);
+        st.msg = QString::number(st.tesu) + QStringLiteral("手目、") + moveNameAt(st, st.tesu) +
+                 QStringLiteral("。") + kCrLf;
+        drawBoard(st, pic, ui);
 
-    const QString reply = mv(st, st.tesu);
-    play(st, ui, reply);
-    st.msg = QString::number(st.tesu) + QStringLiteral("手目、") + moveNameAt(st, st.tesu) +
-             QStringLiteral("。") + kCrLf;
-    drawBoard(st, pic, ui);
-
-    ++st.tesu;
-    const QString next = mv(st, st.tesu);
-    targetFromSource(st, next);
-    st.msg += request(st);
-    showLabel(st, ui, st.msg);
-    finishIfEnded(st, ui);
+        ++st.tesu;
+        const QString next = mv(st, st.tesu);
+        targetFromSource(st, next);
+        st.msg += documentedRequest(st);
+        setLabel(st, ui, st.msg);
+        finishIfEnded(st, ui);
+        if (then) then();
+    });
 }
 
 }  // namespace razo

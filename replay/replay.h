@@ -4,6 +4,7 @@
 // it reaches the screen; the window is reached only through Ui.
 #include <QList>
 #include <QString>
+#include <functional>
 
 #include "core/record.h"
 #include "core/state.h"
@@ -41,12 +42,14 @@ bool userMovesFirst(const Game& st);
 // The start command's second half: the first request as the documented trainer makes it.
 void beginDocumented(Game& st, Picture& pic, const Ui& ui);
 
-// A press on the board picture, acting on the pointer square st.mx/st.my.
-void boardPress(Game& st, Picture& pic, const Ui& ui);
+// A press on the board picture, acting on the pointer square st.mx/st.my. Returns true
+// when it put the user's move down: the reply follows after the pause (Ui::after), then
+// then runs.
+bool boardPress(Game& st, Picture& pic, const Ui& ui, std::function<void()> then = {});
 // A click on stand list n whose selected entry is row (-1: nothing selected).
 void standClick(Game& st, Picture& pic, const Ui& ui, int n, int row);
-// "進める": plays the user's move and the reply.
-void advance(Game& st, Picture& pic, const Ui& ui);
+// "進める": plays the user's move and, after the pause, the reply; then runs last.
+void advance(Game& st, Picture& pic, const Ui& ui, std::function<void()> then = {});
 
 // The documented name of moves(ply), "△２二同銀" when it lands where the move before it
 // did; "" past the record.

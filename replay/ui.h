@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace razo {
 
@@ -17,7 +18,11 @@ struct Ui {
     // calls it once per visible step that a pause follows; any other step reaches the
     // screen when the handler returns.
     std::function<void()> present;
-    std::function<void(int)> pause;               // blocking pause, milliseconds
+    std::function<void(int)> pause;  // blocking pause, milliseconds
+    // The pause as a state: arranges for then to run after ms milliseconds and returns at
+    // once; the loop drops input until then has run. Empty: pause (when set) and then
+    // run now, before the call returns.
+    std::function<void(int ms, std::function<void()> then)> wait;
     std::function<void(const QString&)> caption;  // window caption
     // Quiz mode: 成 (true) or 不成 (false) for the piece put down on (file, rank);
     // empty when the user closed the choice (the piece stays in hand).
@@ -41,6 +46,15 @@ struct Ui {
     }
     void sleep(int ms) const {
         if (pause) pause(ms);
+    }
+    // The step after a pause: at once, or later through wait.
+    void after(int ms, std::function<void()> then) const {
+        if (wait) {
+            wait(ms, std::move(then));
+            return;
+        }
+        sleep(ms);
+        if (then) then();
     }
     void setCaption(const QString& t) const {
         if (caption) caption(t);

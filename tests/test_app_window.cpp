@@ -287,7 +287,7 @@ private slots:
         QImage during;
         QString announced;
         moveTo(squarePoint(7, 6));
-        // Armed after the pointer move: the next event loop to run is the pause's.
+        // Armed after the pointer move; it fires while the pause runs.
         QTimer::singleShot(50, &w, [&] {
             during = w.Picture1->grab().toImage();
             announced = w.Label2->text();
@@ -296,7 +296,10 @@ private slots:
             QTest::mouseDClick(w.Picture1, Qt::LeftButton, {}, squarePoint(2, 7));
         });
         QTest::mouseClick(w.Picture1, Qt::LeftButton, {}, squarePoint(7, 6));
-        QCOMPARE(announced, QString("2手目、△３四歩。"));
+        // The click returns with the pause running, the reply not yet played.
+        QVERIFY(w.pausing());
+        QCOMPARE(w.st.tesu, 1);
+        QTRY_COMPARE(announced, QString("2手目、△３四歩。"));
         QVERIFY(during != lifted);
 
         // The picture during the pause is the position after ▲７六歩, framed there.
@@ -312,6 +315,7 @@ private slots:
                  expected.image.convertToFormat(QImage::Format_RGB32));
 
         // The presses during the pause were dropped.
+        QTRY_VERIFY(!w.pausing());
         QTest::qWait(50);
         QVERIFY(w.st.held().isEmpty());
         QCOMPARE(w.st.ban[2][7], QString("+FU"));
@@ -319,19 +323,39 @@ private slots:
         QCOMPARE(w.Label2->text(), QString("2手目、△３四歩。\r\n3手目、▲２六歩(27)を指してください。"));
     }
 
-    // A close while the pause runs waits for the pause and the handler to end, then
-    // happens once.
+    // A close while the pause runs plays the reply at once, saves the settings and closes:
+    // no half-played step is left behind and nobody waits for the timer.
     void closeDuringPause() {
         Form1& w = open();
+        start("game.csa", false, false, "60000");
         w.pauseHook = nullptr;
-        bool closedAtOnce = true;
-        QTimer::singleShot(20, &w, [&] { closedAtOnce = w.close(); });
-        w.pauseMs(300);
-        QVERIFY(!closedAtOnce);
-        QVERIFY(w.isVisible());
+        pressAt(7, 7);
+        pressAt(7, 6);
+        QVERIFY(w.pausing());
+        QCOMPARE(w.st.tesu, 1);
         QVERIFY(!QFile::exists(ini()));
-        QTRY_VERIFY(!w.isVisible());
+        QVERIFY(w.close());
+        QVERIFY(!w.isVisible());
+        QVERIFY(!w.pausing());
+        QCOMPARE(w.st.tesu, 3);
+        QCOMPARE(w.st.ban[3][4], QString("-FU"));
         QVERIFY(QFile::exists(ini()));
+    }
+
+    // A menu chosen during the pause acts once the reply is on the board.
+    void menuDuringPauseWaitsForTheReply() {
+        Form1& w = open();
+        start("game.csa", false, false, "200");
+        w.pauseHook = nullptr;
+        pressAt(7, 7);
+        pressAt(7, 6);
+        QVERIFY(w.pausing());
+        w.m_gototitle->trigger();
+        QVERIFY(!w.Frame1->isVisible());
+        QCOMPARE(w.st.tesu, 1);
+        QTRY_VERIFY(w.Frame1->isVisible());
+        QCOMPARE(w.st.tesu, 3);
+        QCOMPARE(w.st.ban[3][4], QString("-FU"));
     }
 };
 

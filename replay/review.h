@@ -1,0 +1,64 @@
+#pragma once
+// A review session's decisions, apart from the window: which due items are asked, in
+// which order and from which side, and which items missed again come back once at the
+// end. Plain values in, plain values out; the window only finds the records and plays
+// the steps these give it.
+#include <QList>
+#include <QSet>
+#include <QStringList>
+#include <optional>
+
+#include "replay/replay.h"
+#include "store/log.h"
+
+namespace razo {
+
+// One record's items asked from one side in a review session.
+struct ReviewStep {
+    store::DueRecord record;  // path: where it was found this time
+    int side = 0;             // 0 first player, 1 second player
+    QList<store::ReviewItem> items;
+    bool repeat = false;  // the in-session second showing of items missed again
+};
+
+// Splits due records into steps, one per record and side (first player first), items in
+// move order; the records keep the order given. A side other than 1 counts as the first
+// player's.
+QList<ReviewStep> reviewSteps(const QList<store::DueRecord>& due, bool repeat);
+
+// The items missed again, each with the record it was asked from, as repeat steps: one
+// per run of items of the same record and side, in the order they were missed.
+QList<ReviewStep> repeatSteps(const QList<store::ReviewItem>& again, const QList<store::DueRecord>& records);
+
+// Where a review session stands.
+struct ReviewSession {
+    QList<ReviewStep> queue;               // steps still to play
+    ReviewStep current;                    // the step being played
+    QList<store::ReviewItem> again;        // missed again: shown once more at the end
+    QList<store::DueRecord> againRecords;  // the record of each of again
+    QSet<qint64> asked, firstTry;          // items, by id, and those right at their first asking
+    int repeated = 0;                      // items shown once more at the end
+    QStringList skipped;                   // records that could not be found
+    bool repeatsQueued = false;
+};
+
+// A session over the items due now; an empty queue when nothing is due.
+ReviewSession beginReview(const QList<store::DueRecord>& due);
+
+// The next step to play, made current, or nothing when the session is over. Once the
+// first round is through, the items missed again are queued, once.
+std::optional<ReviewStep> nextReviewStep(ReviewSession& s);
+
+// The item of the current step that ply answers, or nothing for a ply the step did not ask.
+std::optional<store::ReviewItem> currentItem(const ReviewSession& s, int ply);
+
+// An answer to item it of the current step. firstTry: right at the first try; askAgain:
+// the schedule wants it shown once more in this session. Only the first round counts
+// towards the figures; a re-ask after 「戻る」 is the same item.
+void noteReviewAnswer(ReviewSession& s, const store::ReviewItem& it, bool firstTry, bool askAgain);
+
+// The start of a step: the record in quiz mode, its items' plies only, the side that
+// played them at the bottom whatever the title panel says.
+StartInput reviewStartInput(const ReviewStep& step, const QString& waitText);
+
+}  // namespace razo

@@ -1,0 +1,321 @@
+// The trainer's loop, the same for both modes: starting a game (at a later ply, or
+// asking some plies only), the request, the pause and the reply, the end, the history
+// for 「戻る」 and the answers. What the modes say differs; how a step runs does not.
+#include "replay/steps.h"
+
+#include <QDateTime>
+#include <algorithm>
+#include <utility>
+
+#include "core/gamepos.h"
+#include "core/komamove.h"
+#include "core/notation.h"
+#include "core/pieces.h"
+#include "core/piecetable.h"
+#include "core/textrules.h"
+#include "core/validate.h"
+
+namespace razo {
+
+namespace steps {
+
+qint64 now(const Trainer& tr) { return tr.clock ? tr.clock() : QDateTime::currentMSecsSinceEpoch(); }
+
+// The move in standard notation; the documented name when the rules engine could not
+// read it (a documented-mode game past an impossible move).
+QString moveText(const Game& st, const Trainer& tr, int ply) {
+    if (const PlyInfo* p = infoOf(tr, ply); p && !p->text.isEmpty()) return p->text;
+    return movename(mv(st, ply));
+}
+
+QString playedLine(const Game& st, const Trainer& tr, int ply) {
+    return plyName(ply) + QStringLiteral("、") +
+           (standardText(tr) ? moveText(st, tr, ply) : moveNameAt(st, ply)) + QStringLiteral("。");
+}
+
+Snapshot snap(const Game& st, const Trainer& tr) {
+    Snapshot s;
+    s.ban = st.ban;
+    s.list1 = st.list1;
+    s.tesu = st.tesu;
+    s.waitx = st.waitx;
+    s.waity = st.waity;
+    s.msg = st.msg;
+    s.label2 = st.label2;
+    s.framed = tr.framed;
+    return s;
+}
+
+void restore(Game& st, Trainer& tr, const Snapshot& s) {
+    st.ban = s.ban;
+    st.list1 = s.list1;
+    st.tesu = s.tesu;
+    st.waitx = s.waitx;
+    st.waity = s.waity;
+    st.msg = s.msg;
+    st.label2 = s.label2;
+    tr.framed = s.framed;
+}
+
+// The whole board from the state: pieces, the last-move frame, the lifted piece and
+// the hint frames of the rungs used. The documented mode frames as markdest does
+// (never the record's last move); the quiz mode frames every reply.
+void redraw(const Game& st, const Trainer& tr, Picture& pic, const Ui& ui) {
+    for (const QString& e : BanReload(st, pic)) ui.say(e);
+    // The hint line goes with the move it was given for.
+    if (tr.hintRung == 0 && ui.hintLine) ui.hintLine(QString());
+    if (tr.framed > 0 && (rulesOf(tr.mode).framesRecordEnd || tr.framed < st.lasttesu)) {
+        const QString m = mv(st, tr.framed);
+        const std::optional<int> x = cintAt(m, 4), y = cintAt(m, 5);
+        if (x && y) markSquare(st, pic, *x, *y, Mark::LastMove);
+    }
+    if (tr.lift.kind == Lift::Board) drawLifted(st, pic, tr.lift.file, tr.lift.rank, st.held());
+    if (rulesOf(tr.mode).hints && !tr.ended) {
+        if (const PlyInfo* p = infoOf(tr, st.tesu)) {
+            if (tr.hintRung >= 2 && !p->drop) markSquare(st, pic, p->from / 10, p->from % 10, Mark::Hint);
+            if (tr.hintRung >= 3) markSquare(st, pic, p->to / 10, p->to % 10, Mark::Hint);
+        }
+    }
+}
+
+void resetMove(Trainer& tr) {
+    tr.misses = 0;
+    tr.hintRung = 0;
+    tr.askedAt = now(tr);
+    tr.lift = Lift{};
+    tr.wrongPick = Lift{};
+    tr.guidanceSeen = !tr.guidanceHidden;
+}
+
+void record(const Game& st, Trainer& tr, const Ui& ui, int ply, bool gaveUp) {
+    MoveRecord r;
+    r.ply = ply;
+    r.move = mv(st, ply);
+    r.text = moveText(st, tr, ply);
+    r.misses = tr.misses;
+    r.hints = tr.hintRung;
+    r.gaveUp = gaveUp;
+    r.firstTry = !gaveUp && tr.misses == 0 && tr.hintRung == 0;
+    r.ms = std::max<qint64>(0, now(tr) - tr.askedAt);
+    r.shown = rulesOf(tr.mode).namesMove && (tr.guidanceSeen || !tr.guidanceHidden);
+    // A move answered again after 「戻る」 keeps its first answer.
+    for (const MoveRecord& o : tr.records)
+        if (o.ply == r.ply) return;
+    r.verdict = tr.judge ? tr.judge(r) : Verdict::Accepted;
+    tr.records << r;
+    if (r.verdict != Verdict::Pending && ui.answered) ui.answered(r);
+}
+
+QString resultNote(const Game& st) {
+    return st.extras.result.isEmpty() ? QString() : u'（' + st.extras.result + u'）';
+}
+
+void endGame(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
+    const int last = st.lasttesu;
+    QString text = (standardText(tr) ? moveText(st, tr, last) : movename(mv(st, last))) +
+                   QStringLiteral("まで、") + QString::number(last) +
+                   QStringLiteral("手でこの棋譜は終了となります。お疲れ様でした。");
+    const QString note = resultNote(st);
+    text = rulesOf(tr.mode).resultOnEndLine ? text + note : lines(text, note);
+    // The record's own end and result lie past the move that stopped it.
+    if (!tr.stopNote.isEmpty()) text = tr.stopNote;
+    st.waitx = st.waity = 50;
+    tr.ended = true;
+    tr.hintRung = 0;
+    tr.lift = Lift{};
+    setLabel(st, ui, text);
+    redraw(st, tr, pic, ui);
+    tr.history.push_back(snap(st, tr));
+    if (rulesOf(tr.mode).summary && ui.showSummary) ui.showSummary(summarize(st, tr));
+}
+
+// The request for st.tesu, or the end of the game; prev is shown above it.
+void request(Game& st, Trainer& tr, Picture& pic, const Ui& ui, const QString& prev) {
+    if (st.tesu > st.lasttesu) {
+        endGame(st, tr, pic, ui);
+        return;
+    }
+    const QString m = mv(st, st.tesu);
+    if (mid(m, 2, 2) == u"00") st.waitx = st.waity = 0;
+    else {
+        st.waitx = valMid(m, 2, 1);
+        st.waity = valMid(m, 3, 1);
+    }
+    if (!rulesOf(tr.mode).namesMove)
+        st.msg =
+            plyName(st.tesu) + QStringLiteral("、") + sideMark(mid(m, 1, 1)) + QStringLiteral("の番です。");
+    else
+        st.msg = plyName(st.tesu) + QStringLiteral("、") +
+                 (standardText(tr) ? moveText(st, tr, st.tesu) : moveNameAt(st, st.tesu)) + u'(' +
+                 mid(m, 2, 2) + QStringLiteral(")を指してください。");
+    resetMove(tr);
+    setLabel(st, ui, lines(prev, st.msg));
+    redraw(st, tr, pic, ui);
+    tr.history.push_back(snap(st, tr));
+}
+
+// After the user's move at st.tesu (already on the board): its frame and the reply's
+// announcement on screen, the pause, the reply, then the plies not asked played at
+// once and the next request. first is a line about the user's move, or empty.
+void replyAndAsk(Game& st, Trainer& tr, Picture& pic, const Ui& ui, const QString& first) {
+    const int user = st.tesu;
+    tr.framed = user;
+    tr.hintRung = 0;
+    tr.lift = Lift{};
+    const int reply = user + 1;
+    auto ask = [&st, &tr, &pic, ui, reply](QString prev) {
+        st.tesu = reply + 1;
+        bool skipped = false;
+        while (st.tesu <= st.lasttesu && !asked(tr, st.tesu)) {
+            playPly(st, ui, st.tesu);
+            tr.framed = st.tesu++;
+            skipped = true;
+        }
+        if (skipped) prev = playedLine(st, tr, tr.framed);
+        request(st, tr, pic, ui, prev);
+    };
+    if (reply > st.lasttesu) {
+        ask(first);
+        return;
+    }
+    const QString prev = lines(first, playedLine(st, tr, reply));
+    setLabel(st, ui, prev);
+    redraw(st, tr, pic, ui);
+    tr.pausing = true;
+    showThenPause(st, ui, [&st, &tr, ui, reply, prev, ask] {
+        tr.pausing = false;
+        playPly(st, ui, reply);
+        tr.framed = reply;
+        ask(prev);
+    });
+}
+
+}  // namespace steps
+
+using namespace steps;
+
+namespace {
+
+// Every record move as the rules engine reads it, from the start position in st. The
+// sign of a move decides who plays it, as the record validator does.
+QVector<PlyInfo> readPlies(const Game& st) {
+    QVector<PlyInfo> out(std::max(st.lasttesu, 0) + 1);
+    const GamePositionResult g = positionFromGame(st);
+    if (!g.position) return out;
+    Position pos = *g.position;
+    int prevTo = 0;
+    for (int k = 1; k <= st.lasttesu; ++k) {
+        const QString m = mv(st, k);
+        const Color c = m.startsWith(u'-') ? White : Black;
+        pos.setSideToMove(c);
+        const MoveParse parsed = moveFromString(pos, m);
+        if (!parsed.move) break;
+        const Move& mo = *parsed.move;
+        PlyInfo& i = out[k];
+        i.text = sideMarkOf(c) + kifText(pos, mo, prevTo, SameStyle::SquareThenSame);
+        i.drop = mo.isDrop();
+        i.piece = i.drop ? mo.drop : typeOf(mo.piece);
+        i.from = i.drop ? 0 : squareNumber(mo.from);
+        i.to = squareNumber(mo.to);
+        i.promote = mo.promote;
+        i.choice = !i.drop && canPromote(i.piece) && (inZone(c, mo.from) || inZone(c, mo.to)) &&
+                   !isDeadSquare(c, i.piece, mo.to);
+        prevTo = i.to;
+        pos.doMove(mo);
+    }
+    return out;
+}
+
+}  // namespace
+
+StartResult startTraining(Game& st, Trainer& tr, Picture& pic, const Ui& ui, const StartInput& in,
+                          Names& names) {
+    tr.input = in;
+    tr.plies.clear();
+    tr.only.clear();
+    tr.framed = 0;
+    tr.ended = false;
+    tr.history.clear();
+    tr.pausing = false;
+    tr.records.clear();
+    tr.stopNote.clear();
+    resetMove(tr);
+    if (ui.hintLine) ui.hintLine(QString());
+    const StartResult r = loadForStart(st, ui, in, names);
+    if (r != StartResult::Started) return r;
+    tr.userFirst = userMovesFirst(st);
+
+    // Every move is read with the rules engine before the game starts, and a record is
+    // played up to the move before the first one that cannot be played at all. A CSA
+    // record in the replay mode keeps its own road: the trainer's message when that
+    // move comes up.
+    const ModeRules& rules = rulesOf(tr.mode);
+    if (rules.judgesEveryClick || st.extras.format != QLatin1String("CSA")) {
+        const RecordCheck check = validateRecord(st);
+        if (!check.positionError.isEmpty()) {
+            ui.say(check.positionError);
+            return StartResult::Refused;
+        }
+        if (check.impossible) {
+            const int upto = check.impossible->ply - 1;
+            const QString rest = upto > 0 ? QString::number(upto) + QString::fromUtf16(rules.upTo)
+                                          : QString::fromUtf16(rules.nothing);
+            ui.say(check.impossible->message + u'\n' + rest);
+            // The moves from the impossible one on are dropped, so neither the reply
+            // nor 「進める」 can play them.
+            for (int k = std::max(upto, 0) + 1; k <= st.lasttesu && k < kMoveCells; ++k)
+                st.moves[size_t(k)].truncate(0);
+            st.lasttesu = upto;
+            tr.stopNote = QString::number(upto) + QStringLiteral("手目までで棋譜を終えます（") +
+                          QString::number(check.impossible->ply) + QStringLiteral("手目 ") +
+                          movename(check.impossible->move) + QStringLiteral("は指せない手です）。");
+        }
+    }
+    tr.plies = readPlies(st);
+
+    int startPly = 1;
+    const QString typed = in.startPly.normalized(QString::NormalizationForm_KC).trimmed();
+    if (!typed.isEmpty()) {
+        bool ok = false;
+        const int n = typed.toInt(&ok);
+        if (!ok || n < 1 || n > st.lasttesu) {
+            ui.say(QStringLiteral("開始手数には1から") + QString::number(std::max(st.lasttesu, 1)) +
+                   QStringLiteral("までの数を入れてください。"));
+            return StartResult::Refused;
+        }
+        startPly = n;
+    }
+    if (rulesOf(tr.mode).asksChosenPlies) {
+        for (int p : in.only)
+            if (p >= startPly && p <= st.lasttesu && userPly(tr, p) && !tr.only.contains(p)) tr.only << p;
+        std::sort(tr.only.begin(), tr.only.end());
+        if (!in.only.isEmpty() && tr.only.isEmpty()) {
+            ui.say(QStringLiteral("出題する手がありません。"));
+            return StartResult::Refused;
+        }
+    }
+    int first = startPly;
+    while (first <= st.lasttesu && !asked(tr, first)) ++first;
+    if (first > st.lasttesu) {
+        const QString side = st.side() == 0 ? QStringLiteral("▲") : QStringLiteral("△");
+        ui.say(startPly > 1
+                   ? QStringLiteral("開始手数より後に、") + side + QStringLiteral("の指す手がありません。")
+                   : QStringLiteral("この棋譜には") + side + QStringLiteral("の指す手がありません。"));
+        return StartResult::Refused;
+    }
+
+    if (rulesOf(tr.mode).namesMove && startPly == 1 && !tr.standardNotation) {
+        beginDocumented(st, pic, ui);
+        tr.framed = st.tesu - 1;
+        resetMove(tr);
+        tr.history.push_back(snap(st, tr));
+        return StartResult::Started;
+    }
+    for (int k = 1; k < first; ++k) playPly(st, ui, k);
+    tr.framed = first - 1;
+    st.tesu = first;
+    request(st, tr, pic, ui, first > 1 ? playedLine(st, tr, first - 1) : QString());
+    return StartResult::Started;
+}
+
+}  // namespace razo
