@@ -4,6 +4,7 @@
 #include "engine/usiengine.h"
 
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <algorithm>
 
 #include "core/usimove.h"
@@ -48,8 +49,14 @@ bool UsiEngine::start(const EngineSettings& settings) {
     failedStarts_ = 0;
     restarts_ = 0;
     backoffMs_ = settings_.restartDelayMs;
-    const QFileInfo fi(settings_.path);
-    if (settings_.path.isEmpty() || !fi.exists()) {
+    // A bare name ("fairy-stockfish") is looked up on PATH, as a shell would.
+    program_ = settings_.path;
+    if (!program_.isEmpty() && !program_.contains(u'/')) {
+        const QString found = QStandardPaths::findExecutable(program_);
+        if (!found.isEmpty()) program_ = found;
+    }
+    const QFileInfo fi(program_);
+    if (settings_.path.isEmpty() || !program_.contains(u'/') || !fi.exists()) {
         error_ = QStringLiteral("エンジンが見つかりません: %1").arg(settings_.path);
     } else if (!fi.isFile() || !fi.isExecutable()) {
         error_ = QStringLiteral("エンジンを実行できません: %1").arg(settings_.path);
@@ -68,7 +75,7 @@ void UsiEngine::launch() {
     gotUsiOk_ = false;
     engineMultiPv_ = settings_.multiPv;
     proc_ = new QProcess(this);
-    proc_->setProgram(settings_.path);
+    proc_->setProgram(program_);
     proc_->setArguments(settings_.args);
     proc_->setStandardErrorFile(QProcess::nullDevice());
     connect(proc_, &QProcess::readyReadStandardOutput, this, &UsiEngine::readLines);

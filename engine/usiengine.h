@@ -25,7 +25,7 @@ namespace razo {
 inline const QString kDefaultEnginePath = QStringLiteral("/usr/games/fairy-stockfish");
 
 struct EngineSettings {
-    QString path = kDefaultEnginePath;
+    QString path = kDefaultEnginePath;  // a bare name is looked up on PATH
     QStringList args;
     int threads = 1;
     int hashMb = 64;
@@ -136,6 +136,7 @@ private:
     void killProcess();
 
     EngineSettings settings_;
+    QString program_;  // settings_.path, found on PATH when it is a bare name
     QProcess* proc_ = nullptr;
     State state_ = State::Off;
     QString name_, error_;

@@ -61,6 +61,7 @@ private slots:
     void commandsSent();
     void shutdownEndsAHungEngine();
     void badSfenIsRefused();
+    void bareNameFoundOnPath();
 };
 
 void EngineUsiTest::startup_data() {
@@ -365,6 +366,21 @@ void EngineUsiTest::badSfenIsRefused() {
     QCOMPARE(e.analyse(QStringLiteral("lnsgkgsnl/9 b - 1"), nodes(1000)), 0);
     QVERIFY(e.error().startsWith(QStringLiteral("SFENを読めません: ")));
     QCOMPARE(e.state(), UsiEngine::State::Ready);
+}
+
+void EngineUsiTest::bareNameFoundOnPath() {
+    const QFileInfo fake(QStringLiteral(RAZO_FAKE_USI));
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", fake.absolutePath().toLocal8Bit() + ':' + oldPath);
+    UsiEngine e;
+    const bool started = e.start(fake.fileName(), {"normal"});
+    UsiEngine missing;
+    const bool startedMissing = missing.start(QStringLiteral("razo-no-such-engine"));
+    qputenv("PATH", oldPath);
+    QVERIFY2(started, qPrintable(e.error()));
+    QTRY_VERIFY_WITH_TIMEOUT(e.state() == UsiEngine::State::Ready, 5000);
+    QVERIFY(!startedMissing);
+    QCOMPARE(missing.error(), QStringLiteral("エンジンが見つかりません: razo-no-such-engine"));
 }
 
 QTEST_GUILESS_MAIN(EngineUsiTest)
