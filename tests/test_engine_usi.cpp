@@ -1,57 +1,21 @@
-// The USI client against a scripted engine (razo-fake-usi): the handshake and its
-// failures, searches that end well, badly or never, floods and garbage, a newer request
-// superseding an older one, the commands razo sends, and shutdown.
+// Searches through the USI client against the scripted engine: answers that end well,
+// badly or never, floods and garbage, scores from 先手's view, a newer request
+// superseding an older one, "stop", and the commands razo sends.
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <csignal>
 
 #include "core/usimove.h"
 #include "engine/usiengine.h"
+#include "test_engine_support.h"
 
 using namespace razo;
-
-Q_DECLARE_METATYPE(razo::AnalysisResult)
-
-namespace {
-
-const QString kAfter76 = QStringLiteral("lnsgkgsnl/1r5b1/ppppppppp/9/9/2P6/PP1PPPPPP/1B5R1/LNSGKGSNL w - 2");
-
-// Short waits so a failing engine costs the test well under a second per try.
-EngineSettings fake(const QStringList& script) {
-    EngineSettings s;
-    s.path = QStringLiteral(RAZO_FAKE_USI);
-    s.args = script;
-    s.usiTimeoutMs = 2000;
-    s.readyTimeoutMs = 2000;
-    s.graceMs = 300;
-    s.nodesTimeMs = 1000;
-    s.restartDelayMs = 50;
-    s.maxRestartDelayMs = 200;
-    s.maxFailedStarts = 2;
-    return s;
-}
-
-bool settled(const UsiEngine& e) {
-    return e.state() == UsiEngine::State::Ready || e.state() == UsiEngine::State::Failed;
-}
-
-SearchLimits nodes(int n) {
-    SearchLimits l;
-    l.nodes = n;
-    return l;
-}
-
-}  // namespace
+using namespace razo::enginetest;
 
 class EngineUsiTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { qRegisterMetaType<AnalysisResult>(); }
-    void startup_data();
-    void startup();
-    void badPath_data();
-    void badPath();
     void search_data();
     void search();
     void linesFromBlacksView();
@@ -59,92 +23,9 @@ private slots:
     void floodIsThrottled();
     void newerRequestSupersedes();
     void commandsSent();
-    void shutdownEndsAHungEngine();
     void badSfenIsRefused();
-    void bareNameFoundOnPath();
+    void progressThenStop();
 };
-
-void EngineUsiTest::startup_data() {
-    QTest::addColumn<QStringList>("script");
-    QTest::addColumn<int>("usiTimeoutMs");
-    QTest::addColumn<int>("readyTimeoutMs");
-    QTest::addColumn<bool>("ready");
-    QTest::addColumn<QString>("error");
-    // clang-format off
-    QTest::newRow("normal") << QStringList{"normal"} << 2000 << 2000 << true << "";
-    QTest::newRow("slow readyok within the wait") << QStringList{"slowready", "300"} << 2000 << 2000 << true << "";
-    QTest::newRow("readyok too slow") << QStringList{"slowready", "1500"} << 2000 << 200 << false
-                                      << "エンジンを使えません: エンジンが isready に応答しません。";
-    QTest::newRow("no usiok") << QStringList{"nousi"} << 200 << 2000 << false
-                              << "エンジンを使えません: エンジンが usi に応答しません。";
-    QTest::newRow("exits at once") << QStringList{"exit"} << 2000 << 2000 << false
-                                   << "エンジンを使えません: エンジンが終了しました。";
-    // clang-format on
-}
-
-void EngineUsiTest::startup() {
-    QFETCH(QStringList, script);
-    QFETCH(int, usiTimeoutMs);
-    QFETCH(int, readyTimeoutMs);
-    QFETCH(bool, ready);
-    QFETCH(QString, error);
-    EngineSettings s = fake(script);
-    s.usiTimeoutMs = usiTimeoutMs;
-    s.readyTimeoutMs = readyTimeoutMs;
-    UsiEngine e;
-    QSignalSpy downs(&e, &UsiEngine::down);
-    QSignalSpy readies(&e, &UsiEngine::ready);
-    QVERIFY(e.start(s));
-    QTRY_VERIFY_WITH_TIMEOUT(settled(e), 15000);
-    QCOMPARE(e.state() == UsiEngine::State::Ready, ready);
-    QCOMPARE(e.error(), error);
-    if (ready) {
-        QCOMPARE(e.name(), QStringLiteral("FakeUSI 1.0"));
-        QCOMPARE(readies.size(), 1);
-        QCOMPARE(downs.size(), 0);
-    } else {
-        // Each start that failed was retried until the limit, then razo gave up.
-        QCOMPARE(downs.size(), s.maxFailedStarts);
-        QCOMPARE(downs.last().at(0).toString(), error);
-        QCOMPARE(e.restarts(), s.maxFailedStarts - 1);
-        QCOMPARE(e.analyse(kStartSfen, nodes(100)), 0);
-    }
-}
-
-void EngineUsiTest::badPath_data() {
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<QString>("prefix");
-    QTest::newRow("missing") << "missing"
-                             << "エンジンが見つかりません: ";
-    QTest::newRow("empty") << "empty"
-                           << "エンジンが見つかりません: ";
-    QTest::newRow("folder") << "folder"
-                            << "エンジンを実行できません: ";
-    QTest::newRow("not executable") << "plain"
-                                    << "エンジンを実行できません: ";
-}
-
-void EngineUsiTest::badPath() {
-    QFETCH(QString, kind);
-    QFETCH(QString, prefix);
-    QTemporaryDir dir;
-    QString path;
-    if (kind == u"missing") path = dir.filePath("no-such-engine");
-    else if (kind == u"folder") path = dir.path();
-    else if (kind == u"plain") {
-        path = dir.filePath("engine.txt");
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("usiok\n");
-        f.close();
-        QVERIFY(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner));  // no execute bit, even for root
-    }
-    UsiEngine e;
-    QVERIFY(!e.start(path));
-    QCOMPARE(e.state(), UsiEngine::State::Failed);
-    QCOMPARE(e.error(), prefix + path);
-    QCOMPARE(e.analyse(kStartSfen, nodes(100)), 0);
-}
 
 void EngineUsiTest::search_data() {
     QTest::addColumn<QString>("mode");
@@ -282,9 +163,7 @@ void EngineUsiTest::newerRequestSupersedes() {
     QSignalSpy failed(&e, &UsiEngine::failed);
     QVERIFY(e.start(fake({"normal"})));
     QTRY_VERIFY_WITH_TIMEOUT(e.state() == UsiEngine::State::Ready, 5000);
-    SearchLimits longSearch;
-    longSearch.movetimeMs = 20000;  // the fake waits for "stop"
-    const int first = e.analyse(kStartSfen, longSearch);
+    const int first = e.analyse(kStartSfen, untilStopped());
     QTRY_VERIFY_WITH_TIMEOUT(e.state() == UsiEngine::State::Searching, 5000);
     const int second = e.analyse(kAfter76, nodes(1000));
     QVERIFY(second > first);
@@ -342,23 +221,6 @@ void EngineUsiTest::commandsSent() {
     QCOMPARE(got, want);
 }
 
-// An engine that reads nothing any more is ended after the wait for "quit".
-void EngineUsiTest::shutdownEndsAHungEngine() {
-    UsiEngine e;
-    EngineSettings s = fake({"hang"});
-    s.quitWaitMs = 200;
-    QVERIFY(e.start(s));
-    QTRY_VERIFY_WITH_TIMEOUT(e.state() == UsiEngine::State::Ready, 5000);
-    QVERIFY(e.analyse(kStartSfen, nodes(1000)) > 0);
-    QTRY_VERIFY_WITH_TIMEOUT(e.state() == UsiEngine::State::Searching, 5000);
-    const qint64 pid = e.processId();
-    QVERIFY(pid > 0);
-    QVERIFY(::kill(pid_t(pid), 0) == 0);
-    e.shutdown();
-    QCOMPARE(e.state(), UsiEngine::State::Off);
-    QCOMPARE(::kill(pid_t(pid), 0), -1);  // gone and reaped
-}
-
 void EngineUsiTest::badSfenIsRefused() {
     UsiEngine e;
     QVERIFY(e.start(fake({"normal"})));
@@ -368,19 +230,27 @@ void EngineUsiTest::badSfenIsRefused() {
     QCOMPARE(e.state(), UsiEngine::State::Ready);
 }
 
-void EngineUsiTest::bareNameFoundOnPath() {
-    const QFileInfo fake(QStringLiteral(RAZO_FAKE_USI));
-    const QByteArray oldPath = qgetenv("PATH");
-    qputenv("PATH", fake.absolutePath().toLocal8Bit() + ':' + oldPath);
+// Lines are reported while the engine thinks; "stop" ends the search with its answer.
+void EngineUsiTest::progressThenStop() {
     UsiEngine e;
-    const bool started = e.start(fake.fileName(), {"normal"});
-    UsiEngine missing;
-    const bool startedMissing = missing.start(QStringLiteral("razo-no-such-engine"));
-    qputenv("PATH", oldPath);
-    QVERIFY2(started, qPrintable(e.error()));
-    QTRY_VERIFY_WITH_TIMEOUT(e.state() == UsiEngine::State::Ready, 5000);
-    QVERIFY(!startedMissing);
-    QCOMPARE(missing.error(), QStringLiteral("エンジンが見つかりません: razo-no-such-engine"));
+    QSignalSpy done(&e, &UsiEngine::finished);
+    QSignalSpy progress(&e, &UsiEngine::progress);
+    QVERIFY(e.start(fake({"normal"})));
+    const int id = e.analyse(kStartSfen, untilStopped());
+    QVERIFY(progress.wait(5000));
+    const auto seen = progress.last().at(0).value<AnalysisResult>();
+    QCOMPARE(seen.request, id);
+    QVERIFY(!seen.final);
+    QVERIFY(!seen.best);
+    QCOMPARE(seen.lines.size(), 3);
+    QCOMPARE(done.size(), 0);
+    e.stop();
+    QVERIFY(done.wait(5000));
+    const auto r = done.first().at(0).value<AnalysisResult>();
+    QCOMPARE(r.request, id);
+    QVERIFY(r.final);
+    QCOMPARE(r.bestText, QStringLiteral("7g7f"));
+    QCOMPARE(e.state(), UsiEngine::State::Ready);
 }
 
 QTEST_GUILESS_MAIN(EngineUsiTest)
