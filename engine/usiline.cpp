@@ -4,6 +4,8 @@
 #include "engine/usiline.h"
 
 #include <QList>
+#include <algorithm>
+#include <cstdint>
 
 namespace razo {
 

@@ -28,6 +28,7 @@ private slots:
     void badPath();
     void bareNameFoundOnPath();
     void killedRepeatedly();
+    void requestWhileDownWaits();
     void shutdownEndsAHungEngine();
 };
 
@@ -170,6 +171,26 @@ void EngineStartTest::shutdownEndsAHungEngine() {
     e.shutdown();
     QCOMPARE(e.state(), UsiEngine::State::Off);
     QCOMPARE(::kill(pid_t(pid), 0), -1);  // gone and reaped
+}
+
+// A request made while the engine is down goes to the restarted engine.
+void EngineStartTest::requestWhileDownWaits() {
+    UsiEngine e;
+    QSignalSpy done(&e, &UsiEngine::finished);
+    QSignalSpy downs(&e, &UsiEngine::down);
+    QVERIFY(e.start(fake({"normal"})));
+    e.analyse(kStartSfen, untilStopped());
+    QTRY_VERIFY_WITH_TIMEOUT(e.state() == UsiEngine::State::Searching, 5000);
+    QCOMPARE(::kill(pid_t(e.processId()), SIGKILL), 0);
+    QVERIFY(downs.wait(5000));
+    QCOMPARE(e.state(), UsiEngine::State::Down);
+    const int id = e.analyse(kAfter76, nodes(1000));
+    QVERIFY(id > 0);
+    QVERIFY(done.wait(5000));
+    const auto r = done.first().at(0).value<AnalysisResult>();
+    QCOMPARE(r.request, id);
+    QCOMPARE(r.bestText, QStringLiteral("3c3d"));
+    QCOMPARE(e.restarts(), 1);
 }
 
 QTEST_GUILESS_MAIN(EngineStartTest)
