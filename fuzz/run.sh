@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of a RAZO_FUZZ build for SECONDS each, one after the other.
-#   fuzz/run.sh BUILD SECONDS [TARGET...]     (targets: loader settings infoline komamove rules kif ki2)
+#   fuzz/run.sh BUILD SECONDS [TARGET...]     (targets: loader settings infoline komamove rules kif ki2 usi)
 # Set FUZZ_RUNS=N to stop each target after N inputs instead of (or before) the time.
 # The corpus each target grows is kept in BUILD/fuzz-corpus/<target>; a finding is
 # written to BUILD/fuzz-findings/ and makes the script exit non-zero.
@@ -10,7 +10,7 @@ build=${1:?usage: fuzz/run.sh BUILD SECONDS [TARGET...]}
 seconds=${2:-60}
 shift 2 || shift $#
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(loader settings infoline komamove rules kif ki2)
+[ ${#targets[@]} -gt 0 ] || targets=(loader settings infoline komamove rules kif ki2 usi)
 build=$(cd "$build" && pwd)
 
 seeds=$(mktemp -d)
@@ -28,6 +28,8 @@ fill_seeds() {
   # The KIF-family readers start from the KIF records instead.
   case "$target" in
     kif|ki2) sources=("$root/tests/data/kif" "$root/fuzz/seeds/$target") ;;
+    # An engine's output, not a record.
+    usi) sources=("$root/fuzz/seeds/$target") ;;
   esac
   for src in "${sources[@]}"; do
     [ -d "$src" ] || continue
@@ -60,6 +62,7 @@ for t in "${targets[@]}"; do
     settings) max_len=1024 ;;
     komamove) max_len=512 ;;
     rules) max_len=1024 ;;
+    usi) max_len=4096 ;;
     *) max_len=8192 ;;
   esac
   extra=(-max_len="$max_len")

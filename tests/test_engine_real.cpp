@@ -1,0 +1,63 @@
+// The client with the real default engine, when it is installed: the handshake, and a
+// fixed node budget on one thread gives a legal move and a score. Skipped otherwise.
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "core/usimove.h"
+#include "engine/usiengine.h"
+
+using namespace razo;
+
+Q_DECLARE_METATYPE(razo::AnalysisResult)
+
+class EngineRealTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void startPosition();
+};
+
+void EngineRealTest::initTestCase() {
+    qRegisterMetaType<AnalysisResult>();
+    if (!QFileInfo(kDefaultEnginePath).isExecutable())
+        QSKIP(qPrintable(kDefaultEnginePath +
+                         QStringLiteral(" is not installed (apt-get install fairy-stockfish)")));
+}
+
+void EngineRealTest::startPosition() {
+    UsiEngine e;
+    QSignalSpy done(&e, &UsiEngine::finished);
+    QSignalSpy failed(&e, &UsiEngine::failed);
+    EngineSettings s;
+    s.threads = 1;
+    s.hashMb = 16;
+    s.multiPv = 2;
+    QVERIFY(e.start(s));
+    QTRY_VERIFY_WITH_TIMEOUT(e.state() == UsiEngine::State::Ready, 15000);
+    QVERIFY2(e.name().contains(QStringLiteral("Fairy-Stockfish"), Qt::CaseInsensitive), qPrintable(e.name()));
+    SearchLimits l;
+    l.nodes = 20000;
+    const int id = e.analyse(kStartSfen, l);
+    QVERIFY(id > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(done.size() + failed.size() > 0, 30000);
+    QCOMPARE(failed.size(), 0);
+    const auto r = done.first().at(0).value<AnalysisResult>();
+    QCOMPARE(r.request, id);
+    QVERIFY(r.best);
+    QVERIFY(isLegal(*sfenToPosition(kStartSfen).position, *r.best));
+    QCOMPARE(r.lines.size(), 2);
+    for (const PvLine& line : r.lines) {
+        QVERIFY(line.score);
+        QCOMPARE(line.score->kind, Score::Centipawns);
+        // The start position is close to even for any sound engine.
+        QVERIFY2(qAbs(line.score->cp) < 500, qPrintable(line.score->text()));
+        QVERIFY(!line.pv.isEmpty());
+        QCOMPARE(line.pv.size(), line.pvText.size());  // every move of its pv is legal
+    }
+    QCOMPARE(moveToUsi(r.lines[0].pv[0]), r.bestText);
+    e.shutdown();
+}
+
+QTEST_GUILESS_MAIN(EngineRealTest)
+#include "test_engine_real.moc"
