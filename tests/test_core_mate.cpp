@@ -5,6 +5,7 @@
 // the defender's longest defence with its useless interpositions.
 #include <QFile>
 #include <QHash>
+#include <QProcess>
 #include <QtTest>
 #include <algorithm>
 
@@ -96,6 +97,8 @@ private slots:
     void longestDefence();
     void uselessIsLongerAsItStands();
     void usiRoundTrip();
+    void commandLine_data();
+    void commandLine();
 };
 
 void TestCoreMate::problems_data() {
@@ -288,6 +291,33 @@ void TestCoreMate::usiRoundTrip() {
     for (const char* text :
          {"P*2a", "P*6d", "4c3d+", "B*5e", "x"})  // last rank, 二歩, no promotion, not held
         QVERIFY2(!moveFromUsi(pos, QString::fromLatin1(text)), text);
+}
+
+void TestCoreMate::commandLine_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");
+    const QString pair = QStringLiteral("9/3P5/5Rs1k/9/8l/8L/9/9/9 b PR 1");
+    QTest::newRow("both promotions mate")
+        << QStringList{"--mate", "5", pair} << 0 << "4c3c+\n4c3c\nmate 5: 4c3c+ 1c1b 1f1e 1b2a L*2b\n";
+    QTest::newRow("sfen as fields") << (QStringList{"--mate", "5"} + pair.split(u' ')) << 0
+                                    << "4c3c+\n4c3c\nmate 5: 4c3c+ 1c1b 1f1e 1b2a L*2b\n";
+    QTest::newRow("too short") << QStringList{"--mate", "3", pair} << 1 << "no mate\n";
+    QTest::newRow("no plies") << QStringList{"--mate"} << 2 << "";
+    QTest::newRow("no sfen") << QStringList{"--mate", "3"} << 2 << "";
+    QTest::newRow("bad sfen") << QStringList{"--mate", "3", "9/9 b - 1"} << 2 << "";
+}
+
+void TestCoreMate::commandLine() {
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QProcess p;
+    p.start(QStringLiteral(RAZO_BINARY_DIR "/razo-check"), args);
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), status);
+    QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()), out);
+    QCOMPARE(p.readAllStandardError().isEmpty(), status != 2);
 }
 
 QTEST_GUILESS_MAIN(TestCoreMate)
