@@ -17,9 +17,9 @@
 
 namespace razo {
 
-// Enough for every problem a player is likely to load (a few seconds at most); a
-// search that runs out says so rather than guessing.
-inline constexpr int64_t kMateNodeBudget = 20'000'000;
+// Some seconds of search (about 300,000 nodes a second on a 2 GHz core): enough for
+// the short problems a player drills; a search that runs out says so rather than guessing.
+inline constexpr int64_t kMateNodeBudget = 2'000'000;
 
 struct MateResult {
     enum Status { Mate, NoMate, Unknown };
@@ -46,6 +46,8 @@ struct Defence {
 
 class MateSearch {
 public:
+    // The budget covers every call on this object, whose table of results they share;
+    // once it has run out every answer not already known is "unknown".
     explicit MateSearch(int64_t nodeBudget = kMateNodeBudget);
     ~MateSearch();
     MateSearch(const MateSearch&) = delete;
