@@ -9,7 +9,8 @@
 # shogiops, on the same perft as BM_Perft4; npm installs it into BUILD_DIR/peers once.
 # Unless it is 0, the npm package tsshogi is also timed reading the KIF and KI2 records
 # of --kif-records (default the KIF collection beside the repository, tests/data/kif
-# when that is missing), the same files the BM_LoadReplayKif/Ki2 rows read.
+# when that is missing), the same files the BM_LoadReplayKif/Ki2 rows read, and
+# fairy-stockfish (when installed) finding the mates BM_MateSet solves (peer_mate.py).
 # Ratios compare CPU times of one run on one machine: each row is divided by its
 # floor (a plain copy, a plain directory read, a minimal Qt window).
 set -euo pipefail
@@ -92,8 +93,18 @@ if [ "$peer_runs" != 0 ]; then
     fi
 fi
 
+# The peer mate finder on the test problems BM_MateSet solves.
+if [ "$peer_runs" != 0 ]; then
+    if python3 "$here/peer_mate.py" "$here/../tests/data/mate/problems.txt" >"$out/peer_mate.json"; then
+        echo "peer fairy-stockfish go mate: $(cat "$out/peer_mate.json")"
+    else
+        echo "peer: mate search not measured"
+        rm -f "$out/peer_mate.json"
+    fi
+fi
+
 echo
-python3 - "$out/bench.json" "$out/peer.json" "$out/peer_kif.json" <<'PY'
+python3 - "$out/bench.json" "$out/peer.json" "$out/peer_kif.json" "$out/peer_mate.json" <<'PY'
 import json, os, sys
 # The median of the repetitions where there are several, else the one run.
 rows = {}
@@ -124,6 +135,11 @@ if os.path.exists(sys.argv[3]):
             scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[rows[row].get("time_unit", "ns")]
             r = peer[kind]["ms"] / (rows[row]["cpu_time"] * scale)
             print(f"ratio tsshogi {kind.upper()} time / {row[3:]} time = {r:.1f}  (aim: >= {target})")
+if "BM_MateSet" in rows and os.path.exists(sys.argv[4]):
+    peer = json.load(open(sys.argv[4]))
+    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[rows["BM_MateSet"].get("time_unit", "ns")]
+    r = rows["BM_MateSet"]["cpu_time"] * scale / peer["ms"]
+    print(f"ratio MateSet CPU / fairy-stockfish go mate CPU = {r:.3f}  (aim: <= 1)")
 PY
 if [ -f "$out/startup.txt" ]; then
     sed -n 's/^ratio \(.*\)/ratio \1  (aim: <= 1.3)/p' "$out/startup.txt"

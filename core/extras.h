@@ -24,6 +24,7 @@ struct RecordExtras {
     QList<Variation> variations;
     QList<QPair<int, QString>> bookmarks;  // ply, name (KIF "&name" lines)
     QStringList notices;                   // things worth knowing that do not stop a replay
+    bool tsume = false;                    // the header calls it a tsume problem (KIF, KI2)
 
     // Notes that the move of ply took s seconds.
     void setSeconds(int ply, int s) {

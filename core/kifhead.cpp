@@ -7,6 +7,7 @@
 #include "core/pieces.h"
 #include "core/piecetable.h"
 #include "core/textrules.h"
+#include "core/tsume.h"
 
 namespace razo {
 
@@ -187,7 +188,8 @@ bool KifHeader::hands(QStringView line, QStringView value, int side, int lineNo,
     handGiven_ = true;
     hand_[side].fill(0);
     const QStringView v = trimBlanks(value);
-    if (v.isEmpty() || v == u"なし") return true;
+    rest_[size_t(side)] = isRestOfPieces(v);  // counted once the board is known
+    if (v.isEmpty() || v == u"なし" || rest_[size_t(side)]) return true;
     qsizetype i = 0;
     while (i < v.size()) {
         while (i < v.size() && isBlank(v[i])) ++i;
@@ -315,6 +317,11 @@ std::optional<LoadResult> KifHeader::start() {
         if (diagramRows_ != 9) return loadFailure(QStringLiteral("局面図の段が9段ありません。"));
         for (int f = 1; f <= 9; ++f)
             for (int r = 1; r <= 9; ++r) st_.ban[f][r] = board_[f][r];
+        for (size_t side = 0; side < 2; ++side)
+            if (rest_[side]) {
+                const std::array<int, 7> rest = restOfPieces(board_, hand_[1 - side]);
+                std::copy(rest.begin(), rest.end(), hand_[side].begin());
+            }
     } else {
         const std::optional<QList<int>> removed =
             handicap_.isEmpty() ? std::optional<QList<int>>(QList<int>{}) : handicapSquares(handicap_);
@@ -376,6 +383,7 @@ LoadResult finishKifLoad(Game& st, KifHeader& head, const std::optional<LoadResu
                          const QString& file) {
     LoadResult result = stop.value_or(LoadResult{});
     result.caption = head.caption();
+    st.extras.tsume = isTsumeHeader(st.extras.header);
     if (result.failed()) return result;
     if (st.tesu == 1 && !head.hasPosition()) {
         // An empty game saved by a shogi program names its position by 手合割 alone:

@@ -129,6 +129,7 @@ private:
     std::array<std::array<QString, 10>, 10> board_{};
     std::array<std::array<int, 8>, 2> hand_{};  // [side][kind] in stand order 飛角金銀桂香歩
     bool handGiven_ = false;
+    std::array<bool, 2> rest_{};  // [side] the hand line said 残りの駒全部 (or the like)
 };
 
 // The end both KIF-family readers share: what stopped the reading, the caption, the

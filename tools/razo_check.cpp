@@ -4,8 +4,9 @@
 // per file: FILE, OK and the number of moves (and the limit message when the record
 // was cut at the move limit), or FILE, NG and the first message (a move the rules do
 // not allow at all, with its ply and reason, or what stopped the replay); then one
-// field per rule notice, "N手目: text". With --position the
-// final position follows each OK line. Exit status 0 all OK, 1 any NG, 2 usage.
+// field per rule notice, "N手目: text". With --position the final position follows
+// each OK line. Exit status 0 all OK, 1 any NG, 2 usage. --perft and --mate work on one
+// SFEN position instead (see below).
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QStringList>
@@ -15,6 +16,7 @@
 #include "core/gametree.h"
 #include "core/komamove.h"
 #include "core/loadany.h"
+#include "core/mate.h"
 #include "core/position.h"
 #include "core/record.h"
 #include "core/validate.h"
@@ -88,12 +90,46 @@ int perftCommand(const QStringList& args) {
     return 0;
 }
 
+// razo-check --mate PLIES SFEN: the first moves of the side to move that mate within
+// PLIES (odd), one per line in USI notation, then "mate N: line" for the shortest mate
+// with one line of it, or "no mate" / "unknown" (the search gave up). Exit status 0
+// mate, 1 no mate or unknown, 2 usage.
+int mateCommand(const QStringList& args) {
+    bool ok = false;
+    const int plies = args.isEmpty() ? -1 : args.first().toInt(&ok);
+    if (!ok || plies < 1 || plies > 61 || args.size() < 2) {
+        std::fprintf(stderr, "usage: razo-check --mate PLIES SFEN   (PLIES 1..61)\n");
+        return 2;
+    }
+    const razo::SfenResult r = razo::sfenToPosition(args.mid(1).join(u' '));
+    if (!r.position) {
+        std::fprintf(stderr, "razo-check: %s\n", r.error.toUtf8().constData());
+        return 2;
+    }
+    razo::MateSearch search;
+    bool complete = false;
+    const QList<razo::Move> first = search.matingMoves(*r.position, plies, &complete);
+    for (const razo::Move& m : first) write(razo::usiText(m) + u'\n');
+    const razo::MateResult mate = search.findMate(*r.position, plies);
+    if (mate.status != razo::MateResult::Mate || !complete) {
+        write(mate.status == razo::MateResult::NoMate && complete ? QStringLiteral("no mate\n")
+                                                                  : QStringLiteral("unknown\n"));
+        return 1;
+    }
+    QStringList line;
+    for (const razo::Move& m : mate.line) line.append(razo::usiText(m));
+    write(QStringLiteral("mate ") + QString::number(mate.length) + QStringLiteral(": ") + line.join(u' ') +
+          u'\n');
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (!args.isEmpty() && args.first() == u"--perft") return perftCommand(args.mid(1));
+    if (!args.isEmpty() && args.first() == u"--mate") return mateCommand(args.mid(1));
     bool position = false;
     bool options = true;
     QStringList files;

@@ -1,0 +1,31 @@
+#include "core/tsume.h"
+
+#include "core/piecetable.h"
+
+namespace razo {
+
+bool isTsumeHeader(const QList<QPair<QString, QString>>& header) {
+    for (const auto& [key, value] : header) {
+        if (key == u"作品名" || key == u"手数") return true;
+        if ((key == u"表題" || key == u"棋戦" || key == u"手合割") && value.contains(u"詰将棋")) return true;
+    }
+    return false;
+}
+
+bool isRestOfPieces(QStringView value) { return value.startsWith(u"残り"); }
+
+std::array<int, 7> restOfPieces(const std::array<std::array<QString, 10>, 10>& board,
+                                const std::array<int, 8>& otherHand) {
+    std::array<int, 7> rest{2, 2, 4, 4, 4, 4, 18};
+    for (const auto& file : board)
+        for (const QString& sq : file) {
+            const int row = sq.size() == 3 ? pieceRow(QStringView(sq).sliced(1)) : -1;
+            const int k = row < 0 ? -1 : kPieceRows[size_t(row)].demoted - 1;  // 玉 is row 0: -1
+            if (k >= 0 && k < 7) --rest[size_t(k)];
+        }
+    for (int k = 0; k < 7; ++k) rest[size_t(k)] -= otherHand[size_t(k)];
+    for (int& n : rest) n = std::max(n, 0);
+    return rest;
+}
+
+}  // namespace razo
