@@ -118,7 +118,7 @@ private slots:
         QCOMPARE(w.st.userside, std::optional<int>(userside));
         QCOMPARE(w.st.reverse, std::optional<int>(reverse));
         QCOMPARE(w.Dir1->path(), other);
-        QVERIFY(w.shown.isEmpty());
+        QVERIFY(w.modal().shown().isEmpty());
         // The values given were for that start: the panel and rizud.ini keep the
         // player's own side and orientation.
         QCOMPARE(w.Option2->isChecked(), lastSide == 1);
@@ -146,7 +146,7 @@ private slots:
         QTRY_VERIFY(!w.Frame1->isVisible());
         QCOMPARE(w.trainer.mode, razo::Mode::Quiz);
         QCOMPARE(w.st.tesu, 3);
-        QVERIFY(w.shown.isEmpty());
+        QVERIFY(w.modal().shown().isEmpty());
         w.m_gototitle->trigger();
         QVERIFY(w.Frame1->isVisible());
         QVERIFY(w.Option5->isChecked());
@@ -155,7 +155,7 @@ private slots:
         QVERIFY2(!options.contains("quiz") && !options.contains("startPly=3"), qPrintable(options));
         // 開始 on the title: the documented mode from the first move.
         select("m.kif");
-        QTest::mouseClick(w.Command6, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(w, "Command6"), Qt::LeftButton);
         QVERIFY(!w.Frame1->isVisible());
         QCOMPARE(w.trainer.mode, razo::Mode::Replay);
         QCOMPARE(w.st.tesu, 1);
@@ -174,7 +174,7 @@ private slots:
         QVERIFY(w.Option6->isChecked() && w.Option2->isChecked() && w.Option4->isChecked());
         QCOMPARE(w.Text2->text(), QString("3"));
         select("game.csa");
-        QTest::mouseClick(w.Command6, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(w, "Command6"), Qt::LeftButton);
         QVERIFY(w.Frame1->isHidden());
         QCOMPARE(w.trainer.mode, razo::Mode::Quiz);
         QCOMPARE(w.st.tesu, 4);  // the second player's first move from ply 3 on
@@ -184,7 +184,7 @@ private slots:
         QVERIFY(w.Frame1->isVisible());
         QVERIFY(w.Option5->isChecked() && w.Option1->isChecked() && w.Option3->isChecked());
         QCOMPARE(w.Text2->text(), QString());
-        QTest::mouseClick(w.Command6, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(w, "Command6"), Qt::LeftButton);
         QVERIFY(w.Frame1->isHidden());
         QCOMPARE(w.trainer.mode, razo::Mode::Replay);
         QCOMPARE(w.st.tesu, 1);
@@ -198,13 +198,13 @@ private slots:
     void startPlyPastTheEnd() {
         Form1& w = open();
         w.applyCommandLine(razo::parseCommandLine({"razo", "--from=90", rec() + "/game.csa"}));
-        QTRY_COMPARE(w.shown.size(), 1);
-        QVERIFY2(w.shown[0].contains(QStringLiteral("開始手数には1から4までの数")), qPrintable(w.shown[0]));
+        QTRY_COMPARE(w.modal().shown().size(), 1);
+        QVERIFY2(w.modal().shown()[0].contains(QStringLiteral("開始手数には1から4までの数")), qPrintable(w.modal().shown()[0]));
         QVERIFY(w.Frame1->isVisible());
         QCOMPARE(w.Text2->text(), QString());
-        QTest::mouseClick(w.Command6, Qt::LeftButton);  // game.csa is selected
+        QTest::mouseClick(control<QPushButton>(w, "Command6"), Qt::LeftButton);  // game.csa is selected
         QVERIFY(!w.Frame1->isVisible());
-        QCOMPARE(w.shown.size(), 1);
+        QCOMPARE(w.modal().shown().size(), 1);
     }
     // A FILE that cannot be opened is named in the message, whatever made it one (here
     // the value of an option written apart, without the option).
@@ -213,8 +213,8 @@ private slots:
         const razo::CommandLine c = razo::parseCommandLine({"razo", "quiz"});
         QCOMPARE(c.error, QString());
         w.applyCommandLine(c);
-        QTRY_COMPARE(w.shown.size(), 1);
-        QCOMPARE(w.shown[0], QStringLiteral("ファイルエラーです。\n") + rec() + "/quiz");
+        QTRY_COMPARE(w.modal().shown().size(), 1);
+        QCOMPARE(w.modal().shown()[0], QStringLiteral("ファイルエラーです。\n") + rec() + "/quiz");
         QVERIFY(w.Frame1->isVisible());
     }
     void folderOnCommandLine() {

@@ -134,7 +134,7 @@ void TestAppLog::damagedLogToldOnce() {
     {
         Form1& w = open();
         QCOMPARE(sc_.asked_.size(), 1);
-        QVERIFY2(w.shown.value(0).contains(QStringLiteral("学習記録")), qPrintable(w.shown.value(0)));
+        QVERIFY2(w.modal().shown().value(0).contains(QStringLiteral("学習記録")), qPrintable(w.modal().shown().value(0)));
         QVERIFY(logOf(w).isOn());
         sc_.start(QStringLiteral("game.csa"), false, false);
         QVERIFY(w.Frame1->isHidden());
@@ -225,7 +225,7 @@ void TestAppLog::quizMissesThenReviewToTheEnd() {
     QVERIFY(reviewButton(w)->isEnabled());
 
     // The session: ply 1 missed again, ply 3 right; then ply 1 once more, right.
-    const int shownBefore = int(w.shown.size());
+    const int shownBefore = int(w.modal().shown().size());
     QTest::mouseClick(reviewButton(w), Qt::LeftButton);
     QVERIFY(w.Frame1->isHidden());
     QCOMPARE(w.trainer.mode, razo::Mode::Quiz);
@@ -243,7 +243,7 @@ void TestAppLog::quizMissesThenReviewToTheEnd() {
     QCOMPARE(w.windowTitle(), QStringLiteral("razo"));
     QVERIFY(!w.m_gototitle->isEnabled());
 
-    const QStringList said = w.shown.mid(shownBefore);
+    const QStringList said = w.modal().shown().mid(shownBefore);
     QCOMPARE(said.size(), 1);
     QVERIFY2(said[0].contains(QStringLiteral("復習が終わりました")), qPrintable(said[0]));
     // Two items, one right at its first asking: the second showing of ply 1 is no new item.
@@ -369,18 +369,18 @@ void TestAppLog::movedRecordFoundMissingSkipped() {
     Form1& w = open();
     w.summaryHook = [](const razo::Summary&) { return false; };
     QCOMPARE(reviewButton(w)->text(), QStringLiteral("復習 (2)"));
-    const int shownBefore = int(w.shown.size());
+    const int shownBefore = int(w.modal().shown().size());
     QTest::mouseClick(reviewButton(w), Qt::LeftButton);
     // drop.csa's item is the older, so its record comes first and is skipped.
-    QCOMPARE(w.shown.size(), shownBefore + 1);
-    QVERIFY2(w.shown.last().contains(QStringLiteral("見つからない")), qPrintable(w.shown.last()));
+    QCOMPARE(w.modal().shown().size(), shownBefore + 1);
+    QVERIFY2(w.modal().shown().last().contains(QStringLiteral("見つからない")), qPrintable(w.modal().shown().last()));
     QVERIFY(w.Frame1->isHidden());
     QCOMPARE(w.st.lastfile, QStringLiteral("renamed.csa"));
     playQuizMove(7, 7, 7, 6, false);
     QTRY_VERIFY(!w.trainingLog->reviewing());
-    QVERIFY2(w.shown.last().contains(QStringLiteral("見つからなかった棋譜：1局")),
-             qPrintable(w.shown.last()));
-    QVERIFY2(w.shown.last().contains(QStringLiteral("今すぐ復習できる手：1手")), qPrintable(w.shown.last()));
+    QVERIFY2(w.modal().shown().last().contains(QStringLiteral("見つからなかった棋譜：1局")),
+             qPrintable(w.modal().shown().last()));
+    QVERIFY2(w.modal().shown().last().contains(QStringLiteral("今すぐ復習できる手：1手")), qPrintable(w.modal().shown().last()));
     razo::store::TrainingLog& log = logOf(w);
     QCOMPARE(log.countDue(clock_.t), 1);  // the gone record's item
     const QList<razo::store::DueRecord> due = log.dueItems(clock_.t);
@@ -420,7 +420,7 @@ void TestAppLog::statsListsGamesAndExports() {
     const QString csv = sc_.tmp_.filePath(QStringLiteral("out.csv"));
     win->exportPath = [&] { return csv; };
     QTest::mouseClick(win->exportButton, Qt::LeftButton);
-    QVERIFY2(w.shown.last().contains(QStringLiteral("書き出しました")), qPrintable(w.shown.last()));
+    QVERIFY2(w.modal().shown().last().contains(QStringLiteral("書き出しました")), qPrintable(w.modal().shown().last()));
     const QList<QByteArray> lines = fileBytes(csv).split('\n');
     QCOMPARE(lines.size(), 4);  // header, two answers, the empty tail
     QVERIFY(lines[0].startsWith("\xEF\xBB\xBF"));
@@ -428,10 +428,10 @@ void TestAppLog::statsListsGamesAndExports() {
     QVERIFY(lines[2].contains("+2726FU"));
 
     // A cancelled dialog writes nothing and says nothing.
-    const int said = int(w.shown.size());
+    const int said = int(w.modal().shown().size());
     win->exportPath = [] { return QString(); };
     QTest::mouseClick(win->exportButton, Qt::LeftButton);
-    QCOMPARE(w.shown.size(), said);
+    QCOMPARE(w.modal().shown().size(), said);
 }
 
 QTEST_MAIN(TestAppLog)

@@ -23,7 +23,7 @@ struct Outcome {
 };
 
 Outcome outcomeOf(const Form1& w, qsizetype shownBefore) {
-    return {!w.Frame1->isVisible(), w.shown.size() > shownBefore ? w.shown.last() : QString()};
+    return {!w.Frame1->isVisible(), w.modal().shown().size() > shownBefore ? w.modal().shown().last() : QString()};
 }
 
 }  // namespace
@@ -95,7 +95,7 @@ private slots:
         if (bytes != "<no file>") QVERIFY(putFile(path, bytes));
         Form1& w = open();
         w.Option2->setChecked(true);
-        const auto before = w.shown.size();
+        const auto before = w.modal().shown().size();
         QVERIFY(dropFile(path));
         const Outcome o = outcomeOf(w, before);
         QCOMPARE(o.message, message);
@@ -119,7 +119,7 @@ private slots:
         none.setUrls({});
         QVERIFY(!drop(none));
         QVERIFY(w.Frame1->isVisible());
-        QVERIFY(w.shown.isEmpty());
+        QVERIFY(w.modal().shown().isEmpty());
         for (const QLineEdit* entry : w.findChildren<QLineEdit*>()) QVERIFY(!entry->acceptDrops());
     }
 
@@ -185,7 +185,7 @@ private slots:
         start("drop.csa", false, false);
         w.m_gototitle->trigger();
         QVERIFY(w.Frame1->isVisible());
-        const auto before = w.shown.size();
+        const auto before = w.modal().shown().size();
         pasteOnPanel(QString::fromUtf8(bytes));
         const Outcome o = outcomeOf(w, before);
         QCOMPARE(o.message, message);
@@ -209,7 +209,7 @@ private slots:
         QTest::mouseClick(w.Command3, Qt::LeftButton);  // and ply 3: the record ends
         QCOMPARE(summaries, 1);
         QTRY_COMPARE(w.trainer.only, QList<int>({1, 3}));
-        QVERIFY2(w.shown.isEmpty(), qPrintable(w.shown.join(u'|')));
+        QVERIFY2(w.modal().shown().isEmpty(), qPrintable(w.modal().shown().join(u'|')));
         QVERIFY(!w.Frame1->isVisible());
         QCOMPARE(w.st.tesu, 1);
     }
@@ -218,7 +218,7 @@ private slots:
     void pasteElsewhere() {
         Form1& w = open();
         pasteOnPanel(QString());  // activates the window
-        w.shown.clear();
+        w.modal().clearShown();
         QGuiApplication::clipboard()->setText(QString::fromUtf8(kGame));
         w.Text1->setText(QString());
         w.Text1->setFocus();
@@ -230,7 +230,7 @@ private slots:
         QGuiApplication::clipboard()->setText(QString::fromUtf8(kGame));
         QTest::keyClick(w.Picture1, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(w.st.lastfile, QString("drop.csa"));
-        QVERIFY(w.shown.isEmpty());
+        QVERIFY(w.modal().shown().isEmpty());
     }
 };
 

@@ -111,7 +111,7 @@ private slots:
             QVERIFY2(w_->st.held().isEmpty(), qPrintable(m));
             ++played;
         }
-        QVERIFY2(w_->shown.isEmpty(), qPrintable(w_->shown.join(u'\n')));
+        QVERIFY2(w_->modal().shown().isEmpty(), qPrintable(w_->modal().shown().join(u'\n')));
         const int last = w_->st.lasttesu;
         QCOMPARE(last, 103);
         QVERIFY(w_->Label2->text().endsWith(
@@ -136,7 +136,7 @@ private slots:
         }
         QCOMPARE(w_->st.lasttesu, 165);
         QCOMPARE(clicks, 83);
-        QVERIFY(w_->shown.isEmpty());
+        QVERIFY(w_->modal().shown().isEmpty());
         QVERIFY(w_->Label2->text().endsWith(
             QStringLiteral("まで、165手でこの棋譜は終了となります。お疲れ様でした。")));
         const razo::Game ref = reference(kAdvanceRecord, false, false);

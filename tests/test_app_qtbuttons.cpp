@@ -28,7 +28,7 @@ private slots:
 
     void quitQuestionButtons() {
         open();
-        w_->answer = nullptr;  // the real box this time
+        w_->modal().setAnswerer(nullptr);  // the real box this time
         QStringList texts;
         QString question;
         bool seen = false;

@@ -123,7 +123,7 @@ private slots:
         for (const razo::MoveRecord& r : s.missed) missed << r.ply;
         QCOMPARE(missed, (QList<int>{4, 6, 8, 10}));
         QCOMPARE(s.missed[3].text, QStringLiteral("▲２四同飛"));
-        QVERIFY(w_->shown.isEmpty());  // no message box on the way
+        QVERIFY(w_->modal().shown().isEmpty());  // no message box on the way
     }
 
     void retryFromTheSummaryAsksTheMissedMoves() {
@@ -186,7 +186,7 @@ private slots:
         open();
         w_->Option6->click();
         start(QStringLiteral("cut.kif"), false, false, QStringLiteral("0"));
-        QVERIFY(w_->shown.value(0).endsWith(QStringLiteral("2手目までを出題します。")));
+        QVERIFY(w_->modal().shown().value(0).endsWith(QStringLiteral("2手目までを出題します。")));
         QString head;
         QTimer poll;  // the summary window runs its own loop: read it there, then close it
         connect(&poll, &QTimer::timeout, this, [&] {
@@ -296,10 +296,10 @@ private slots:
         open();
         w_->Text2->setText(QStringLiteral("99"));
         start(QStringLiteral("game.csa"), false, false, QStringLiteral("0"));
-        QCOMPARE(w_->shown, QStringList{QStringLiteral("開始手数には1から4までの数を入れてください。")});
+        QCOMPARE(w_->modal().shown(), QStringList{QStringLiteral("開始手数には1から4までの数を入れてください。")});
         QVERIFY(w_->Frame1->isVisible());
         w_->Text2->setText(QStringLiteral("3"));
-        QTest::mouseClick(w_->Command6, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(*w_, "Command6"), Qt::LeftButton);
         QVERIFY(w_->Frame1->isHidden());
         QCOMPARE(w_->st.tesu, 3);
         QCOMPARE(w_->st.ban[7][6], QStringLiteral("+FU"));

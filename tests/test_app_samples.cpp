@@ -76,10 +76,10 @@ private slots:
         QCOMPARE(listed(w), kSampleNames);
         QTest::mouseClick(w.File1->viewport(), Qt::LeftButton, {},
                           w.File1->visualItemRect(w.File1->item(0)).center());
-        QTest::mouseClick(w.Command6, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(w, "Command6"), Qt::LeftButton);
         QVERIFY(!w.Frame1->isVisible());
         QCOMPARE(w.st.lastfile, kSampleNames.first());
-        QVERIFY2(w.shown.isEmpty(), qPrintable(w.shown.join(u'\n')));
+        QVERIFY2(w.modal().shown().isEmpty(), qPrintable(w.modal().shown().join(u'\n')));
         QVERIFY(w.st.lasttesu > 100);  // the whole game is there to replay
 
         w.m_gototitle->trigger();
@@ -132,7 +132,7 @@ private slots:
         QVERIFY(w.Frame1->isVisible());
         QVERIFY(!w.m_gototitle->isEnabled());
         QCOMPARE(w.Dir1->path(), samples_);
-        QVERIFY(w.shown.isEmpty());
+        QVERIFY(w.modal().shown().isEmpty());
     }
 
     // Without a sample folder the entry says so and the lists stay where they are.
@@ -141,7 +141,7 @@ private slots:
         razo::overrideSamplesFolder(QString());
         Form1& w = open();
         w.m_samples->trigger();
-        QCOMPARE(w.shown, QStringList{"サンプル棋譜のフォルダが見つかりません。"});
+        QCOMPARE(w.modal().shown(), QStringList{"サンプル棋譜のフォルダが見つかりません。"});
         QCOMPARE(w.Dir1->path(), QDir(rec()).absolutePath());
     }
 };

@@ -52,7 +52,7 @@ private slots:
         QVERIFY(w.Frame1->isVisible());
         QCOMPARE(namesIn(w.File1), (QStringList{"added.kif", "game.csa"}));
         QCOMPARE(selectedName(w.File1), QString("game.csa"));
-        QCOMPARE(w.Label3->text(), QString("【研究会】 甲 - 乙(4手)"));
+        QCOMPARE(control<QLabel>(w, "Label3")->text(), QString("【研究会】 甲 - 乙(4手)"));
     }
 
     // Opening the folder shown again reads it again; a chosen record that is gone
@@ -60,7 +60,7 @@ private slots:
     void refreshOnReopeningFolder() {
         Form1& w = open();
         select("drop.csa");
-        QCOMPARE(w.Label3->text(), QString("drop.csa"));
+        QCOMPARE(control<QLabel>(w, "Label3")->text(), QString("drop.csa"));
         QVERIFY(putFile(rec() + "/new.ki2", QByteArray()));
         QVERIFY(QDir(rec()).mkdir("newsub"));
         reopenCurrentFolder();
@@ -72,7 +72,7 @@ private slots:
         reopenCurrentFolder();
         QCOMPARE(namesIn(w.File1), (QStringList{"game.csa", "new.ki2"}));
         QCOMPARE(selectedName(w.File1), QString());
-        QCOMPARE(w.Label3->text(), QString());
+        QCOMPARE(control<QLabel>(w, "Label3")->text(), QString());
     }
 
     // Only a name wider than the list gets a tooltip, and it holds the whole name.
@@ -100,7 +100,7 @@ private slots:
         qputenv("HOME", home.toLocal8Bit());
         QDir::setCurrent(home + "/kifu");
         w_ = std::make_unique<Form1>(ini());
-        w_->answer = [](const QString&, QMessageBox::StandardButtons) { return QMessageBox::Ok; };
+        w_->modal().setAnswerer([](const QString&, QMessageBox::StandardButtons) { return QMessageBox::Ok; });
         qputenv("HOME", oldHome);
         Form1& w = *w_;
         QCOMPARE(w.Drive1->itemText(0), QString("/"));

@@ -30,31 +30,31 @@ private slots:
         QCOMPARE(listed, (QStringList{"A.csa", "b.CSA", "c.Csa", "d.KIF", "drop.csa", "e.kifu", "f.Ki2",
                                       "g.ki2U", "game.csa"}));
         for (int i = 0; i < 20; ++i) {
-            QTest::mouseClick(w.Command7, Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(w, "Command7"), Qt::LeftButton);
             QVERIFY(w.File1->currentItem() && w.File1->currentItem()->isSelected());
-            QCOMPARE(w.Label3->text(), w.File1->currentItem()->text());
+            QCOMPARE(control<QLabel>(w, "Label3")->text(), w.File1->currentItem()->text());
         }
         const QString empty = tmp_.filePath("empty");
         QVERIFY(QDir().mkpath(empty));
         QVERIFY(w.Dir1->setPath(empty));
         QCOMPARE(w.File1->count(), 0);
-        QTest::mouseClick(w.Command7, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(w, "Command7"), Qt::LeftButton);
         QCOMPARE(w.File1->currentRow(), -1);
-        QCOMPARE(w.Label3->text(), QString("このフォルダには棋譜ファイルがありません。"));
+        QCOMPARE(control<QLabel>(w, "Label3")->text(), QString("このフォルダには棋譜ファイルがありません。"));
     }
 
     // The information line follows the selection and the check box.
     void informationLine() {
         Form1& w = open();
         select("game.csa");
-        QCOMPARE(w.Label3->text(), QString("game.csa"));
+        QCOMPARE(control<QLabel>(w, "Label3")->text(), QString("game.csa"));
         QTest::mouseClick(w.Check1, Qt::LeftButton, {}, QPoint(5, 6));
         QVERIFY(w.Check1->isChecked());
-        QCOMPARE(w.Label3->text(), QString("【研究会】 甲 - 乙(4手)"));
+        QCOMPARE(control<QLabel>(w, "Label3")->text(), QString("【研究会】 甲 - 乙(4手)"));
         select("drop.csa");
-        QCOMPARE(w.Label3->text(), QString("  - (2手)"));  // no event, no names
+        QCOMPARE(control<QLabel>(w, "Label3")->text(), QString("  - (2手)"));  // no event, no names
         QTest::mouseClick(w.Check1, Qt::LeftButton, {}, QPoint(5, 6));
-        QCOMPARE(w.Label3->text(), QString("drop.csa"));
+        QCOMPARE(control<QLabel>(w, "Label3")->text(), QString("drop.csa"));
     }
 
     // A current row nobody selected (the list's first row on a first run) opens and
@@ -68,14 +68,14 @@ private slots:
         }
         QVERIFY(w.File1->currentItem() && !w.File1->currentItem()->isSelected());
         QMetaObject::invokeMethod(w.Check1, "clicked", Q_ARG(bool, true));
-        QCOMPARE(w.Label3->text(), QString());
+        QCOMPARE(control<QLabel>(w, "Label3")->text(), QString());
         select("game.csa");
-        QCOMPARE(w.Label3->text(), QString("【研究会】 甲 - 乙(4手)"));
+        QCOMPARE(control<QLabel>(w, "Label3")->text(), QString("【研究会】 甲 - 乙(4手)"));
         w.File1->clearSelection();
-        QCOMPARE(w.Label3->text(), QString());
-        w.answer = [](const QString&, QMessageBox::StandardButtons) { return QMessageBox::Ok; };
+        QCOMPARE(control<QLabel>(w, "Label3")->text(), QString());
+        w.modal().setAnswerer([](const QString&, QMessageBox::StandardButtons) { return QMessageBox::Ok; });
         w.startCommand();
-        QCOMPARE(w.shown.value(w.shown.size() - 1), QString("棋譜ファイルを選択してください。"));
+        QCOMPARE(w.modal().shown().value(w.modal().shown().size() - 1), QString("棋譜ファイルを選択してください。"));
     }
 
     // The folder list: the chain down to the current folder, then its subfolders.
@@ -83,14 +83,14 @@ private slots:
         for (const char* d : {"sub/b", "sub/A", "sub/c"}) QVERIFY(QDir(rec()).mkpath(d));
         QVERIFY(putFile(rec() + "/sub/A/x.csa", kGame));
         Form1& w = open();
-        w.Label3->setText("stale");
+        control<QLabel>(w, "Label3")->setText("stale");
         QVERIFY(w.Dir1->setPath(rec() + "/sub"));
         const int current = w.Dir1->currentRow();
         QCOMPARE(w.Dir1->item(current)->data(Qt::UserRole).toString(), rec() + "/sub");
         QStringList below;
         for (int i = current + 1; i < w.Dir1->count(); ++i) below << w.Dir1->item(i)->text().trimmed();
         QCOMPARE(below, (QStringList{"A", "b", "c"}));
-        QCOMPARE(w.Label3->text(), QString());
+        QCOMPARE(control<QLabel>(w, "Label3")->text(), QString());
         QCOMPARE(w.File1->count(), 0);
         // Double click enters a folder and the file list follows.
         doubleClick(w.Dir1, w.Dir1->model()->index(current + 1, 0));
@@ -106,10 +106,10 @@ private slots:
         // entered is ignored. Folders stand in for a second and a missing drive.
         w.Drive1->addItem(rec() + "/sub/b");
         w.Drive1->addItem(rec() + "/missing");
-        w.Label3->setText("stale");
+        control<QLabel>(w, "Label3")->setText("stale");
         w.Drive1->setCurrentIndex(w.Drive1->count() - 2);
         QCOMPARE(w.Dir1->path(), rec() + "/sub/b");
-        QCOMPARE(w.Label3->text(), QString());
+        QCOMPARE(control<QLabel>(w, "Label3")->text(), QString());
         w.Drive1->setCurrentIndex(w.Drive1->count() - 1);
         QCOMPARE(w.Dir1->path(), rec() + "/sub/b");
     }
@@ -281,7 +281,7 @@ private slots:
         QCOMPARE(w.Option4->isChecked(), option4);
         QCOMPARE(w.Check1->isChecked(), checked);
         QCOMPARE(w.File1->currentItem() ? w.File1->currentItem()->text() : QString(), selected);
-        if (checked && !selected.isEmpty()) QCOMPARE(w.Label3->text(), QString("【研究会】 甲 - 乙(4手)"));
+        if (checked && !selected.isEmpty()) QCOMPARE(control<QLabel>(w, "Label3")->text(), QString("【研究会】 甲 - 乙(4手)"));
         w.close();
         const QList<QByteArray> lines = iniLines(ini());
         QCOMPARE(lines.value(0), text1.toUtf8() + "\r");

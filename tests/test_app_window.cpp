@@ -91,7 +91,7 @@ private slots:
         QVERIFY(w.Label2->font().bold());
         QVERIFY(w.Label4[0]->alignment() & Qt::AlignRight);
         QVERIFY(!w.Image1->pixmap().isNull());
-        QVERIFY(!w.Image2->pixmap().isNull());
+        QVERIFY(!control<QLabel>(w, "Image2")->pixmap().isNull());
         QVERIFY(w.Picture2->isHidden());
         QCOMPARE(w.Picture2->size(), QSize(344, 288));
         QVERIFY(w.Picture1->hasMouseTracking());
@@ -135,7 +135,7 @@ private slots:
         Form1& w = open();
         reply_ = answer;
         w.m_ende->trigger();
-        QCOMPARE(w.shown, QStringList{"終了してもよろしいですか？"});
+        QCOMPARE(w.modal().shown(), QStringList{"終了してもよろしいですか？"});
         QCOMPARE(asked_.value(0), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         QCOMPARE(w.isVisible(), !closes);
         QCOMPARE(QFile::exists(ini()), closes);  // closing saves, staying does not
@@ -144,16 +144,16 @@ private slots:
     void aboutBox() {
         Form1& w = open();
         w.m_about->trigger();
-        QCOMPARE(w.shown.size(), 1);
-        QVERIFY(w.shown[0].contains("razo") && w.shown[0].contains(RAZO_VERSION));
+        QCOMPARE(w.modal().shown().size(), 1);
+        QVERIFY(w.modal().shown()[0].contains("razo") && w.modal().shown()[0].contains(RAZO_VERSION));
         QCOMPARE(asked_.value(0), QMessageBox::StandardButtons(QMessageBox::Ok));
         QVERIFY(w.isVisible());
     }
 
     void startWithoutSelection() {
         Form1& w = open();
-        QTest::mouseClick(w.Command6, Qt::LeftButton);
-        QCOMPARE(w.shown, QStringList{"棋譜ファイルを選択してください。"});
+        QTest::mouseClick(control<QPushButton>(w, "Command6"), Qt::LeftButton);
+        QCOMPARE(w.modal().shown(), QStringList{"棋譜ファイルを選択してください。"});
         QVERIFY(w.Frame1->isVisible());
         QVERIFY(!w.m_gototitle->isEnabled());
     }

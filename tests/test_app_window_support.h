@@ -24,6 +24,14 @@
 
 namespace winscene {
 
+// A control of the window by its documented objectName (List1(0) is "List1_0"). A name
+// that is not there stops the test program at once, naming it.
+template <class T> T* control(const QObject& w, const char* name) {
+    T* c = w.findChild<T*>(QLatin1String(name));
+    if (!c) qFatal("no control %s of that type in the window", name);
+    return c;
+}
+
 inline const QByteArray kReserved = "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n";
 inline const QByteArray kRows =
     "P1-KY-KE-GI-KI-OU-KI-GI-KE-KY\r\nP2 * -HI *  *  *  *  * -KA * \r\n"
@@ -86,10 +94,10 @@ struct Scene {
     Form1& open() {
         QDir::setCurrent(rec());
         w_ = std::make_unique<Form1>(ini());
-        w_->answer = [this](const QString&, QMessageBox::StandardButtons b) {
+        w_->modal().setAnswerer([this](const QString&, QMessageBox::StandardButtons b) {
             asked_ << b;
             return reply_;
-        };
+        });
         w_->pauseHook = [this](int ms) { pauses_ << ms; };
         w_->show();
         return *w_;
@@ -114,7 +122,7 @@ struct Scene {
         (second ? w_->Option2 : w_->Option1)->click();
         (reversed ? w_->Option4 : w_->Option3)->click();
         w_->Text1->setText(wait);
-        QTest::mouseClick(w_->Command6, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(*w_, "Command6"), Qt::LeftButton);
     }
 
     // A fresh record folder with the two records, no settings file, no window. Qt's
