@@ -19,6 +19,9 @@
 #include "app/form1.h"
 #include "app/settings.h"
 #include "core/textrules.h"
+#include "test_app_window_support.h"
+
+using winscene::control;
 
 using namespace razo;
 
@@ -152,17 +155,17 @@ void AppDamaged::windowOnDamagedIni() {
     w->modal().setAnswerer([](const QString&, QMessageBox::StandardButtons) { return QMessageBox::Ok; });
     QDir::setCurrent(home);
 
-    QCOMPARE(val(w->Text1->text()), wait);
+    QCOMPARE(val(control<QLineEdit>(*w, "Text1")->text()), wait);
     QCOMPARE(w->st.wait, wait);
-    QCOMPARE(w->Option2->isChecked(), second);
-    QCOMPARE(w->Option1->isChecked(), !second);
-    QCOMPARE(w->Option4->isChecked(), reversed);
-    QCOMPARE(w->Option3->isChecked(), !reversed);
-    QCOMPARE(w->Check1->isChecked(), checked);
-    const QListWidgetItem* item = w->File1->currentItem();
+    QCOMPARE(control<QRadioButton>(*w, "Option2")->isChecked(), second);
+    QCOMPARE(control<QRadioButton>(*w, "Option1")->isChecked(), !second);
+    QCOMPARE(control<QRadioButton>(*w, "Option4")->isChecked(), reversed);
+    QCOMPARE(control<QRadioButton>(*w, "Option3")->isChecked(), !reversed);
+    QCOMPARE(control<QCheckBox>(*w, "Check1")->isChecked(), checked);
+    const QListWidgetItem* item = control<QListWidget>(*w, "File1")->currentItem();
     QCOMPARE(item && item->isSelected() ? item->text() : QString(), selected);
-    QCOMPARE(w->Dir1->path(), rec);
-    QCOMPARE(w->File1->count(), 2);
+    QCOMPARE(control<razo::FolderList>(*w, "Dir1")->path(), rec);
+    QCOMPARE(control<QListWidget>(*w, "File1")->count(), 2);
     QVERIFY(w->modal().shown().isEmpty());  // a damaged file is silent
 
     w->close();

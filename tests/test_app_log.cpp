@@ -117,10 +117,10 @@ void TestAppLog::titlePanelButtonPlace() {
     Form1& w = open();
     QPushButton* b = reviewButton(w);
     QVERIFY(b);
-    QCOMPARE(b->parentWidget(), static_cast<QWidget*>(w.Frame1));
-    QVERIFY(w.Frame1->rect().contains(b->geometry()));
-    for (QWidget* other : w.Frame1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (other == b || !other->isVisibleTo(w.Frame1)) continue;
+    QCOMPARE(b->parentWidget(), static_cast<QWidget*>(control<QFrame>(w, "Frame1")));
+    QVERIFY(control<QFrame>(w, "Frame1")->rect().contains(b->geometry()));
+    for (QWidget* other : control<QFrame>(w, "Frame1")->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (other == b || !other->isVisibleTo(control<QFrame>(w, "Frame1"))) continue;
         QVERIFY2(!other->geometry().intersects(b->geometry()), qPrintable(other->objectName()));
     }
     QVERIFY(!b->isEnabled());  // an empty log has nothing due
@@ -137,7 +137,7 @@ void TestAppLog::damagedLogToldOnce() {
         QVERIFY2(w.modal().shown().value(0).contains(QStringLiteral("学習記録")), qPrintable(w.modal().shown().value(0)));
         QVERIFY(logOf(w).isOn());
         sc_.start(QStringLiteral("game.csa"), false, false);
-        QVERIFY(w.Frame1->isHidden());
+        QVERIFY(control<QFrame>(w, "Frame1")->isHidden());
         sc_.pressAt(7, 7);
         sc_.pressAt(7, 6);
         QCOMPARE(w.st.tesu, 3);
@@ -203,9 +203,9 @@ void TestAppLog::quizMissesThenReviewToTheEnd() {
         summaries << s;
         return false;
     };
-    w.Option6->click();  // 出題
+    control<QRadioButton>(w, "Option6")->click();  // 出題
     sc_.start(QStringLiteral("game.csa"), false, false);
-    QVERIFY(w.Frame1->isHidden());
+    QVERIFY(control<QFrame>(w, "Frame1")->isHidden());
     playQuizMove(7, 7, 7, 6, true);
     playQuizMove(2, 7, 2, 6, true);
     QCOMPARE(summaries.size(), 1);
@@ -218,16 +218,16 @@ void TestAppLog::quizMissesThenReviewToTheEnd() {
     QCOMPARE(log.countDue(clock_.t.addSecs(5 * kH)), 2);
 
     clock_.t = clock_.t.addSecs(5 * kH);
-    w.m_gototitle->trigger();
+    control<QAction>(w, "m_gototitle")->trigger();
     QCoreApplication::processEvents();
-    QVERIFY(w.Frame1->isVisible());
+    QVERIFY(control<QFrame>(w, "Frame1")->isVisible());
     QCOMPARE(reviewButton(w)->text(), QStringLiteral("復習 (2)"));
     QVERIFY(reviewButton(w)->isEnabled());
 
     // The session: ply 1 missed again, ply 3 right; then ply 1 once more, right.
     const int shownBefore = int(w.modal().shown().size());
     QTest::mouseClick(reviewButton(w), Qt::LeftButton);
-    QVERIFY(w.Frame1->isHidden());
+    QVERIFY(control<QFrame>(w, "Frame1")->isHidden());
     QCOMPARE(w.trainer.mode, razo::Mode::Quiz);
     QCOMPARE(w.trainer.only, (QList<int>{1, 3}));
     QCOMPARE(w.st.tesu, 1);
@@ -239,9 +239,9 @@ void TestAppLog::quizMissesThenReviewToTheEnd() {
     QTRY_VERIFY(!w.trainingLog->reviewing());
     QCOMPARE(summaries.size(), 1);  // the session took the games' own summaries
     // The session's summary, then the title panel (not the last record's end).
-    QVERIFY(w.Frame1->isVisible());
+    QVERIFY(control<QFrame>(w, "Frame1")->isVisible());
     QCOMPARE(w.windowTitle(), QStringLiteral("razo"));
-    QVERIFY(!w.m_gototitle->isEnabled());
+    QVERIFY(!control<QAction>(w, "m_gototitle")->isEnabled());
 
     const QStringList said = w.modal().shown().mid(shownBefore);
     QCOMPARE(said.size(), 1);
@@ -268,7 +268,7 @@ void TestAppLog::quizMissesThenReviewToTheEnd() {
     QCOMPARE(games[1].mode, Mode::Review);
     QCOMPARE(games[1].asked, 2);
 
-    w.m_gototitle->trigger();
+    control<QAction>(w, "m_gototitle")->trigger();
     QCoreApplication::processEvents();
     QCOMPARE(reviewButton(w)->text(), QStringLiteral("復習"));
     QVERIFY(!reviewButton(w)->isEnabled());
@@ -280,12 +280,12 @@ void TestAppLog::retryAfterLeavingEarlyLogged() {
     Form1& w = open();
     int summaries = 0;
     w.summaryHook = [&summaries](const razo::Summary&) { return ++summaries == 1; };
-    w.Option6->click();
+    control<QRadioButton>(w, "Option6")->click();
     sc_.start(QStringLiteral("game.csa"), false, false);
     playQuizMove(7, 7, 7, 6, true);  // ply 1 missed; ply 2 is the reply
-    w.m_gototitle->trigger();
+    control<QAction>(w, "m_gototitle")->trigger();
     QCOMPARE(summaries, 1);
-    QTRY_VERIFY(w.Frame1->isHidden());
+    QTRY_VERIFY(control<QFrame>(w, "Frame1")->isHidden());
     QCOMPARE(w.trainer.only, QList<int>{1});
     playQuizMove(7, 7, 7, 6, false);
     QVERIFY(w.trainer.ended);
@@ -313,9 +313,9 @@ void TestAppLog::reviewFromTheSideThatPlayed() {
     QFETCH(bool, panelReversed);
     Form1& w = open();
     w.summaryHook = [](const razo::Summary&) { return false; };
-    w.Option6->click();
+    control<QRadioButton>(w, "Option6")->click();
     sc_.start(QStringLiteral("game.csa"), second, false);
-    QVERIFY(w.Frame1->isHidden());
+    QVERIFY(control<QFrame>(w, "Frame1")->isHidden());
     if (second) {
         playQuizMove(3, 3, 3, 4, true);
         playQuizMove(8, 3, 8, 4, false);
@@ -325,19 +325,19 @@ void TestAppLog::reviewFromTheSideThatPlayed() {
     }
     QVERIFY(w.trainer.ended);
     clock_.t = clock_.t.addSecs(5 * kH);
-    w.m_gototitle->trigger();
+    control<QAction>(w, "m_gototitle")->trigger();
     QCoreApplication::processEvents();
-    (panelReversed ? w.Option4 : w.Option3)->click();
+    (panelReversed ? control<QRadioButton>(w, "Option4") : control<QRadioButton>(w, "Option3"))->click();
     QCOMPARE(reviewButton(w)->text(), QStringLiteral("復習 (1)"));
     QTest::mouseClick(reviewButton(w), Qt::LeftButton);
-    QVERIFY(w.Frame1->isHidden());
+    QVERIFY(control<QFrame>(w, "Frame1")->isHidden());
     QCOMPARE(w.trainer.only, QList<int>{second ? 2 : 1});
     QCOMPARE(w.st.userside, std::optional<int>(second ? 1 : 0));
     QCOMPARE(w.st.reverse, std::optional<int>(second ? 1 : 0));
-    w.m_gototitle->trigger();
+    control<QAction>(w, "m_gototitle")->trigger();
     QCoreApplication::processEvents();
-    QVERIFY(w.Frame1->isVisible());
-    QCOMPARE(w.Option4->isChecked(), panelReversed);
+    QVERIFY(control<QFrame>(w, "Frame1")->isVisible());
+    QCOMPARE(control<QRadioButton>(w, "Option4")->isChecked(), panelReversed);
     w.close();
     QCOMPARE(iniLines(sc_.ini()).value(2), QByteArray(second ? "1,0,0\r" : "0,0,0\r"));
 }
@@ -348,13 +348,13 @@ void TestAppLog::movedRecordFoundMissingSkipped() {
     {
         Form1& w = open();
         w.summaryHook = [](const razo::Summary&) { return false; };
-        w.Option6->click();
+        control<QRadioButton>(w, "Option6")->click();
         sc_.start(QStringLiteral("drop.csa"), false, false);
-        QVERIFY(w.Frame1->isHidden());
+        QVERIFY(control<QFrame>(w, "Frame1")->isHidden());
         QVERIFY(w.trainer.mode == razo::Mode::Quiz);
         sc_.pressAt(1, 1);                              // a miss: nothing of ours there
-        QTest::mouseClick(w.Command3, Qt::LeftButton);  // 進める: given up
-        w.m_gototitle->trigger();
+        QTest::mouseClick(control<QPushButton>(w, "Command3"), Qt::LeftButton);  // 進める: given up
+        control<QAction>(w, "m_gototitle")->trigger();
         QCoreApplication::processEvents();
         clock_.t = clock_.t.addSecs(60);
         sc_.start(QStringLiteral("game.csa"), false, false);
@@ -374,7 +374,7 @@ void TestAppLog::movedRecordFoundMissingSkipped() {
     // drop.csa's item is the older, so its record comes first and is skipped.
     QCOMPARE(w.modal().shown().size(), shownBefore + 1);
     QVERIFY2(w.modal().shown().last().contains(QStringLiteral("見つからない")), qPrintable(w.modal().shown().last()));
-    QVERIFY(w.Frame1->isHidden());
+    QVERIFY(control<QFrame>(w, "Frame1")->isHidden());
     QCOMPARE(w.st.lastfile, QStringLiteral("renamed.csa"));
     playQuizMove(7, 7, 7, 6, false);
     QTRY_VERIFY(!w.trainingLog->reviewing());
@@ -394,14 +394,14 @@ void TestAppLog::movedRecordFoundMissingSkipped() {
 void TestAppLog::statsListsGamesAndExports() {
     Form1& w = open();
     w.summaryHook = [](const razo::Summary&) { return false; };
-    w.Option6->click();
+    control<QRadioButton>(w, "Option6")->click();
     sc_.start(QStringLiteral("game.csa"), false, false);
     playQuizMove(7, 7, 7, 6, true);
     playQuizMove(2, 7, 2, 6, false);
 
     QAction* stats = w.findChild<QAction*>(QStringLiteral("m_stats"));
     QVERIFY(stats);
-    QVERIFY(w.m_dummy->actions().contains(stats));
+    QVERIFY(control<QMenu>(w, "m_dummy")->actions().contains(stats));
     stats->trigger();
     razo::StatsWindow* win = w.trainingLog->stats;
     QVERIFY(win);

@@ -50,7 +50,7 @@ private slots:
             box->button(QMessageBox::Cancel)->click();
         });
         poll.start(10);
-        w_->m_ende->trigger();
+        control<QAction>(*w_, "m_ende")->trigger();
         QVERIFY(seen);
         QCOMPARE(question, QStringLiteral("終了してもよろしいですか？"));
         QCOMPARE(texts, (QStringList{QStringLiteral("はい"), QStringLiteral("いいえ"),
