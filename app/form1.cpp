@@ -69,8 +69,17 @@ void Form1::runIdleQueue() {
 }
 
 Form1::Form1(const QString& iniPath, QWidget* parent)
-    : QMainWindow(parent), iniPath_(iniPath.isEmpty() ? razo::iniPath() : iniPath) {
+    : QMainWindow(parent),
+      modal_(this, [this] { return st.apptitle; }),
+      iniPath_(iniPath.isEmpty() ? razo::iniPath() : iniPath) {
     initArtwork();
+    // The window behind a real box shows the latest board, and a close asked meanwhile
+    // waits for the box.
+    modal_.holdWhileShown = [this] {
+        auto busy = std::make_shared<Busy>(*this);
+        Picture1->showNow();
+        return std::shared_ptr<void>(busy);
+    };
     // The control fonts keep their documented names; these stand in for them.
     QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
     QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
@@ -91,9 +100,7 @@ Form1::Form1(const QString& iniPath, QWidget* parent)
     });
 }
 
-// Dir1's model empties itself while the window's children are destroyed; the file
-// list is not to be read again then.
-Form1::~Form1() { disconnect(Dir1->model(), &QAbstractItemModel::modelReset, this, nullptr); }
+Form1::~Form1() = default;
 
 // The training loop reaches the window only through these calls.
 void Form1::wireUi() {
@@ -130,17 +137,9 @@ QMessageBox::StandardButton Form1::msgBox(const QString& text) {
     return askBox(text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
-// A modal box with the application's name as title and no icon; escape or the
-// close box answer with the escape button (Cancel or OK).
 QMessageBox::StandardButton Form1::askBox(const QString& text, QMessageBox::StandardButtons buttons,
                                           QMessageBox::StandardButton defaultButton) {
-    shown << text;
-    if (answer) return answer(text, buttons);
-    Busy busy(*this);
-    Picture1->showNow();  // the window behind the box shows the latest board
-    QMessageBox box(QMessageBox::NoIcon, st.apptitle, text, buttons, this);
-    box.setDefaultButton(defaultButton);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    return modal_.ask(text, buttons, defaultButton);
 }
 
 // No event loop of its own: the handler that made the user's move returns with the
@@ -306,7 +305,7 @@ void Form1::gotoTitle() {
 }
 
 void Form1::backToTitle() {
-    refreshFiles();  // a record saved meanwhile shows up
+    Frame1->refreshFiles();  // a record saved meanwhile shows up
     showTitlePanel(true);
     setWindowTitle(st.apptitle);  // the record's event named the game, not the panel
     st.list1[0].clear();
@@ -327,7 +326,7 @@ void Form1::showTitlePanel(bool on) {
     for (QShortcut* k : gameKeys_) k->setEnabled(!on);
     if (on) {
         Frame1->raise();
-        File1->setFocus();
+        Frame1->focusFiles();
     }
 }
 
@@ -368,8 +367,8 @@ void Form1::saveSettings(bool quiet) {
     saveOptions();
     razo::RunValues run;
     run.wait = st.wait;
-    run.folder = Dir1->path();
-    run.check = Check1->isChecked() ? 1 : 0;
+    run.folder = Frame1->folder();
+    run.check = Frame1->infoWanted() ? 1 : 0;
     // The sides of the player's own starts only: the command line's and a review's are
     // for their games alone.
     run.sidesChosen = chosenSide_.has_value();

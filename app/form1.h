@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "app/cmdline.h"
+#include "app/modal.h"
 #include "app/options.h"
 #include "app/settings.h"
+#include "app/titlepanel.h"
 #include "core/state.h"
 #include "display/banpicture.h"
 #include "replay/quiz.h"
@@ -59,11 +61,10 @@ public:
     std::function<std::optional<bool>(int file, int rank)> promotionHook;
     std::function<bool(const razo::Summary&)> summaryHook;
 
-    // Every message box of the program goes through msgBox (OK) or askBox. When
-    // answer is set it is called instead of showing a box, so no test hangs on a
-    // modal box; shown logs every text asked, answered or not.
-    std::function<QMessageBox::StandardButton(const QString& text, QMessageBox::StandardButtons)> answer;
-    QStringList shown;
+    // Every message box of the program goes through msgBox (OK) or askBox, and they
+    // through the modal seam, where tests preset the answers and read what was said.
+    razo::Modal& modal() { return modal_; }
+    const razo::Modal& modal() const { return modal_; }
     QMessageBox::StandardButton msgBox(const QString& text);
     QMessageBox::StandardButton askBox(const QString& text, QMessageBox::StandardButtons buttons,
                                        QMessageBox::StandardButton defaultButton);
@@ -112,25 +113,16 @@ public:
     QPushButton* Command4 = nullptr;
     QPushButton* Command3 = nullptr;
     QLabel* Picture2 = nullptr;
-    QFrame* Frame1 = nullptr;
-    QLabel* Label6 = nullptr;
+    razo::TitlePanel* Frame1 = nullptr;  // the title panel
     QComboBox* Drive1 = nullptr;
     razo::FolderList* Dir1 = nullptr;
     QListWidget* File1 = nullptr;
-    QLabel* Label1 = nullptr;  // "ウェイト"
     QLineEdit* Text1 = nullptr;
-    QGroupBox* Frame2 = nullptr;
     QRadioButton* Option1 = nullptr;
     QRadioButton* Option2 = nullptr;
-    QGroupBox* Frame3 = nullptr;
     QRadioButton* Option3 = nullptr;
     QRadioButton* Option4 = nullptr;
-    QPushButton* Command7 = nullptr;
-    QPushButton* Command6 = nullptr;
     QCheckBox* Check1 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Image2 = nullptr;
-    QLabel* Label5 = nullptr;
     QMenu* m_dummy = nullptr;
     QAction* m_gototitle = nullptr;
     QAction* m_samples = nullptr;  // サンプル棋譜を開く
@@ -153,7 +145,6 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dropEvent(QDropEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     // Holds back a close while a handler runs (a message box inside it), and closes
@@ -186,15 +177,8 @@ private:
     void loadStep();
     void preparePicture();
     void applySettings();
-    void openFolder(const QString& folder);
     void openSamples();
 
-    void driveChanged(int index);
-    void folderChanged(const QString& path);
-    void showFiles(const QString& folder);
-    void selectFile(int row);
-    void updateInfo();
-    void recommend();
     void toggleGuidance();
     void press();
     void standClicked(int n);
@@ -207,9 +191,9 @@ private:
     void aboutAsked();
     void rebuildStand(int n);
     void saveSettings(bool quiet = false);
-    void refreshFiles();
     void wireOutside();
 
+    razo::Modal modal_;
     QString iniPath_;
     QString optionsPath_;
     razo::IniValues iniRead_;     // rizud.ini as read at load, for the close-time save
@@ -233,8 +217,6 @@ private:
     };
     std::optional<PanelChoice> ownChoice_;
     std::optional<int> chosenSide_, chosenReverse_;  // of the player's last own start past the file check
-    QString listedFolder_;                           // the folder File1 lists
     bool pictureReady_ = false;                      // the board picture is made once, by the first start
-    bool loading_ = false;                           // inside loadStep: the lists are filled once
     std::shared_ptr<QTemporaryDir> pasteDir_;        // holds the record pasted last
 };

@@ -1,5 +1,6 @@
-// The window's controls at their documented pixel positions. Everything here only
-// creates and places widgets; the handlers live in form1.cpp and form1_title.cpp.
+// The game screen's controls at their documented pixel positions, the title panel
+// (app/titlepanel.*) over them and the menu. Everything here only creates and places
+// widgets; the handlers live in form1.cpp and form1_title.cpp.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -13,39 +14,19 @@
 #include <QRadioButton>
 
 #include "app/boardview.h"
-#include "app/drives.h"
+#include "app/controls.h"
 #include "app/folderlist.h"
 #include "app/form1.h"
+#include "app/titlepanel.h"
+
+using razo::controls::kGothic;
+using razo::controls::kPGothic;
+using razo::controls::label;
+using razo::controls::place;
 
 namespace {
-
-const QString kGothic = QStringLiteral("ＭＳ ゴシック");
-const QString kPGothic = QStringLiteral("ＭＳ Ｐゴシック");
-
-// Names and places a control; positions are relative to its parent.
-template <class W> W* place(W* w, const char* name, int x, int y, int width, int height) {
-    w->setObjectName(QLatin1String(name));
-    w->setGeometry(x, y, width, height);
-    return w;
-}
-
-// Labels read from their top edge, as the layout's heights assume.
-QLabel* label(QWidget* parent, const char* name, const QString& text, int x, int y, int w, int h) {
-    QLabel* l = place(new QLabel(text, parent), name, x, y, w, h);
-    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return l;
-}
-
-// A group whose caption sits on its border line, so the documented child positions
-// (measured from the group's top edge) clear the caption.
-QGroupBox* group(QWidget* parent, const char* name, const QString& title, int x, int y, int w, int h) {
-    QGroupBox* g = place(new QGroupBox(title, parent), name, x, y, w, h);
-    g->setStyleSheet(
-        QStringLiteral("QGroupBox { border: 1px solid palette(mid); margin-top: 6px; }"
-                       "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0px 2px; }"));
-    return g;
-}
-
+// The window's other parts reach the panel's controls by their documented names.
+template <class W> W* named(QObject* in, const char* name) { return in->findChild<W*>(QLatin1String(name)); }
 }  // namespace
 
 // The game screen: board, stands, names and guidance, then the title panel on top.
@@ -92,47 +73,19 @@ void Form1::buildControls() {
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 }
 
-// The title panel: file choice, options and title art over the whole client area.
+// The title panel over the whole client area, with the trainer's mode controls on it.
 void Form1::buildTitlePanel() {
-    QWidget* client = centralWidget();
-    Frame1 = place(new QFrame(client), "Frame1", 0, 0, 533, 523);
-    Frame1->setFrameShape(QFrame::NoFrame);
-    Frame1->setAutoFillBackground(true);  // hides the game screen beneath
-
-    Label6 = label(Frame1, "Label6", QStringLiteral("棋譜ファイルを選んでください"), 8, 12, 217, 17);
-    Drive1 = place(new QComboBox(Frame1), "Drive1", 8, 32, 133, 20);
-    Dir1 = place(new razo::FolderList(Frame1), "Dir1", 8, 56, 237, 132);
-    File1 = place(new QListWidget(Frame1), "File1", 8, 192, 237, 270);
-    File1->setUniformItemSizes(true);  // keeps a folder of thousands of records quick
-    Label1 = label(Frame1, "Label1", QStringLiteral("ウェイト"), 260, 192, 61, 21);
-    Text1 = place(new QLineEdit(QStringLiteral("400"), Frame1), "Text1", 316, 188, 45, 17);
-    Text1->setTextMargins(0, 0, 0, 0);
-    Text1->setStyleSheet(QStringLiteral("QLineEdit { padding: 0px; }"));
-
-    Frame2 = group(Frame1, "Frame2", QStringLiteral("どっちを持つ？"), 256, 212, 117, 57);
-    Option1 = place(new QRadioButton(QStringLiteral("▲先手・下手"), Frame2), "Option1", 8, 16, 97, 17);
-    Option2 = place(new QRadioButton(QStringLiteral("△後手・上手"), Frame2), "Option2", 8, 36, 101, 13);
-    Option1->setChecked(true);
-    Frame3 = group(Frame1, "Frame3", QStringLiteral("盤の向き"), 256, 272, 117, 53);
-    Option3 = place(new QRadioButton(QStringLiteral("正"), Frame3), "Option3", 8, 16, 57, 13);
-    Option4 = place(new QRadioButton(QStringLiteral("逆"), Frame3), "Option4", 8, 32, 53, 17);
-    Option3->setChecked(true);
-
-    Command7 = place(new QPushButton(QStringLiteral("おすすめ"), Frame1), "Command7", 260, 396, 97, 29);
-    Command6 = place(new QPushButton(QStringLiteral("開始"), Frame1), "Command6", 260, 432, 97, 29);
-    Check1 = place(new QCheckBox(QStringLiteral("棋譜の情報を読み込む"), Frame1), "Check1", 8, 472, 177, 13);
-    Label3 = label(Frame1, "Label3", QString(), 8, 488, 513, 21);
-
+    Frame1 = new razo::TitlePanel(centralWidget());
+    Drive1 = named<QComboBox>(Frame1, "Drive1");
+    Dir1 = named<razo::FolderList>(Frame1, "Dir1");
+    File1 = named<QListWidget>(Frame1, "File1");
+    Text1 = named<QLineEdit>(Frame1, "Text1");
+    Option1 = named<QRadioButton>(Frame1, "Option1");
+    Option2 = named<QRadioButton>(Frame1, "Option2");
+    Option3 = named<QRadioButton>(Frame1, "Option3");
+    Option4 = named<QRadioButton>(Frame1, "Option4");
+    Check1 = named<QCheckBox>(Frame1, "Check1");
     buildModeControls();
-    Image2 = label(Frame1, "Image2", QString(), 392, 16, 133, 461);
-    Image2->setPixmap(QPixmap(QStringLiteral(":/assets/title.png")));
-    Image2->setScaledContents(true);
-    Label5 = label(Frame1, "Label5", QStringLiteral("razo\nver " RAZO_VERSION), 396, 448, 125, 29);
-    Label5->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    QPalette white = Label5->palette();
-    white.setColor(QPalette::WindowText, Qt::white);
-    Label5->setPalette(white);
-    Label5->raise();  // drawn over the title art
     Frame1->raise();
 }
 

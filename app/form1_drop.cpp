@@ -87,8 +87,7 @@ void Form1::startFile(const QString& path, const std::optional<razo::CommandLine
     // The same folder is read again; a folder that cannot be listed leaves the lists
     // where they were, and nothing in them is chosen for this record.
     if (Dir1->setPath(fi.absolutePath()) && Dir1->path() == QDir::cleanPath(fi.absolutePath())) {
-        const QList<QListWidgetItem*> found = File1->findItems(fi.fileName(), Qt::MatchExactly);
-        if (!found.isEmpty()) selectFile(File1->row(found.first()));
+        Frame1->selectFileNamed(fi.fileName());
     }
     // A name typed on the command line may be no file at all (an option's value taken
     // for the record): the message says which name was tried.

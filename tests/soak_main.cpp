@@ -211,7 +211,9 @@ private:
         (rng_.bounded(2) ? w_.Option4 : w_.Option3)->click();
         w_.Text1->setText(QStringLiteral("0"));
         switch (rng_.bounded(3)) {
-        case 0: QTest::mouseClick(w_.Command6, Qt::LeftButton); break;
+        case 0:
+            QTest::mouseClick(w_.findChild<QPushButton*>(QStringLiteral("Command6")), Qt::LeftButton);
+            break;
         case 1: QTest::mouseDClick(w_.File1->viewport(), Qt::LeftButton, {}, at); break;
         default: QTest::keyClick(w_.File1, Qt::Key_Return); break;
         }
@@ -289,7 +291,7 @@ int main(int argc, char** argv) {
     long crashes = 0, done = 0, violations = 0;
     {
         Form1 w(tmp.filePath(QStringLiteral("rizud.ini")));
-        w.answer = [](const QString&, QMessageBox::StandardButtons) { return QMessageBox::Ok; };
+        w.modal().setAnswerer([](const QString&, QMessageBox::StandardButtons) { return QMessageBox::Ok; });
         w.pauseHook = [](int) {};
         w.show();
         if (w.Dir1->path() != QDir(rec).absolutePath()) w.Dir1->setPath(rec);

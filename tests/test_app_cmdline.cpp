@@ -112,17 +112,17 @@ private slots:
         QCOMPARE(c.error, QString());
         Form1& w = open();
         w.applyCommandLine(c);
-        QVERIFY(w.Frame1->isVisible());  // the start waits for the window to be up
-        QTRY_VERIFY(!w.Frame1->isVisible());
+        QVERIFY(control<QFrame>(w, "Frame1")->isVisible());  // the start waits for the window to be up
+        QTRY_VERIFY(!control<QFrame>(w, "Frame1")->isVisible());
         QCOMPARE(w.st.lastfile, QString("k.kif"));
         QCOMPARE(w.st.userside, std::optional<int>(userside));
         QCOMPARE(w.st.reverse, std::optional<int>(reverse));
-        QCOMPARE(w.Dir1->path(), other);
-        QVERIFY(w.shown.isEmpty());
+        QCOMPARE(control<razo::FolderList>(w, "Dir1")->path(), other);
+        QVERIFY(w.modal().shown().isEmpty());
         // The values given were for that start: the panel and rizud.ini keep the
         // player's own side and orientation.
-        QCOMPARE(w.Option2->isChecked(), lastSide == 1);
-        QCOMPARE(w.Option4->isChecked(), lastReverse == 1);
+        QCOMPARE(control<QRadioButton>(w, "Option2")->isChecked(), lastSide == 1);
+        QCOMPARE(control<QRadioButton>(w, "Option4")->isChecked(), lastReverse == 1);
         w.close();
         QCOMPARE(iniLines(ini()).value(2),
                  QByteArray::number(lastSide) + ',' + QByteArray::number(lastReverse) + ",0\r");
@@ -143,25 +143,25 @@ private slots:
             putFile(path, QStringLiteral("   1 ７六歩(77)\n   2 ３四歩(33)\n   3 ２六歩(27)\n").toUtf8()));
         Form1& w = open();
         w.applyCommandLine(razo::parseCommandLine(QStringList{"razo"} + args + QStringList{path}));
-        QTRY_VERIFY(!w.Frame1->isVisible());
+        QTRY_VERIFY(!control<QFrame>(w, "Frame1")->isVisible());
         QCOMPARE(w.trainer.mode, razo::Mode::Quiz);
         QCOMPARE(w.st.tesu, 3);
-        QVERIFY(w.shown.isEmpty());
-        w.m_gototitle->trigger();
-        QVERIFY(w.Frame1->isVisible());
-        QVERIFY(w.Option5->isChecked());
-        QCOMPARE(w.Text2->text(), QString());
+        QVERIFY(w.modal().shown().isEmpty());
+        control<QAction>(w, "m_gototitle")->trigger();
+        QVERIFY(control<QFrame>(w, "Frame1")->isVisible());
+        QVERIFY(control<QRadioButton>(w, "Option5")->isChecked());
+        QCOMPARE(control<QLineEdit>(w, "Text2")->text(), QString());
         const QString options = QString::fromUtf8(fileBytes(tmp_.filePath("razo-options.ini")));
         QVERIFY2(!options.contains("quiz") && !options.contains("startPly=3"), qPrintable(options));
         // 開始 on the title: the documented mode from the first move.
         select("m.kif");
-        QTest::mouseClick(w.Command6, Qt::LeftButton);
-        QVERIFY(!w.Frame1->isVisible());
+        QTest::mouseClick(control<QPushButton>(w, "Command6"), Qt::LeftButton);
+        QVERIFY(!control<QFrame>(w, "Frame1")->isVisible());
         QCOMPARE(w.trainer.mode, razo::Mode::Replay);
         QCOMPARE(w.st.tesu, 1);
-        w.m_gototitle->trigger();
+        control<QAction>(w, "m_gototitle")->trigger();
         w.applyCommandLine(razo::parseCommandLine({"razo", "--mode=replay", path}));
-        QTRY_VERIFY(!w.Frame1->isVisible());
+        QTRY_VERIFY(!control<QFrame>(w, "Frame1")->isVisible());
         QCOMPARE(w.trainer.mode, razo::Mode::Replay);
     }
     // Without FILE the values preset the title panel for its first game; after it the
@@ -171,21 +171,25 @@ private slots:
         w.summaryHook = [](const razo::Summary&) { return false; };
         w.applyCommandLine(
             razo::parseCommandLine({"razo", "--mode", "quiz", "--from=3", "--side=gote", "--flip"}));
-        QVERIFY(w.Option6->isChecked() && w.Option2->isChecked() && w.Option4->isChecked());
-        QCOMPARE(w.Text2->text(), QString("3"));
+        QVERIFY(control<QRadioButton>(w, "Option6")->isChecked() &&
+                control<QRadioButton>(w, "Option2")->isChecked() &&
+                control<QRadioButton>(w, "Option4")->isChecked());
+        QCOMPARE(control<QLineEdit>(w, "Text2")->text(), QString("3"));
         select("game.csa");
-        QTest::mouseClick(w.Command6, Qt::LeftButton);
-        QVERIFY(w.Frame1->isHidden());
+        QTest::mouseClick(control<QPushButton>(w, "Command6"), Qt::LeftButton);
+        QVERIFY(control<QFrame>(w, "Frame1")->isHidden());
         QCOMPARE(w.trainer.mode, razo::Mode::Quiz);
         QCOMPARE(w.st.tesu, 4);  // the second player's first move from ply 3 on
         QCOMPARE(w.st.userside, std::optional<int>(1));
         QCOMPARE(w.st.reverse, std::optional<int>(1));
-        w.m_gototitle->trigger();
-        QVERIFY(w.Frame1->isVisible());
-        QVERIFY(w.Option5->isChecked() && w.Option1->isChecked() && w.Option3->isChecked());
-        QCOMPARE(w.Text2->text(), QString());
-        QTest::mouseClick(w.Command6, Qt::LeftButton);
-        QVERIFY(w.Frame1->isHidden());
+        control<QAction>(w, "m_gototitle")->trigger();
+        QVERIFY(control<QFrame>(w, "Frame1")->isVisible());
+        QVERIFY(control<QRadioButton>(w, "Option5")->isChecked() &&
+                control<QRadioButton>(w, "Option1")->isChecked() &&
+                control<QRadioButton>(w, "Option3")->isChecked());
+        QCOMPARE(control<QLineEdit>(w, "Text2")->text(), QString());
+        QTest::mouseClick(control<QPushButton>(w, "Command6"), Qt::LeftButton);
+        QVERIFY(control<QFrame>(w, "Frame1")->isHidden());
         QCOMPARE(w.trainer.mode, razo::Mode::Replay);
         QCOMPARE(w.st.tesu, 1);
         w.close();
@@ -198,13 +202,13 @@ private slots:
     void startPlyPastTheEnd() {
         Form1& w = open();
         w.applyCommandLine(razo::parseCommandLine({"razo", "--from=90", rec() + "/game.csa"}));
-        QTRY_COMPARE(w.shown.size(), 1);
-        QVERIFY2(w.shown[0].contains(QStringLiteral("開始手数には1から4までの数")), qPrintable(w.shown[0]));
-        QVERIFY(w.Frame1->isVisible());
-        QCOMPARE(w.Text2->text(), QString());
-        QTest::mouseClick(w.Command6, Qt::LeftButton);  // game.csa is selected
-        QVERIFY(!w.Frame1->isVisible());
-        QCOMPARE(w.shown.size(), 1);
+        QTRY_COMPARE(w.modal().shown().size(), 1);
+        QVERIFY2(w.modal().shown()[0].contains(QStringLiteral("開始手数には1から4までの数")), qPrintable(w.modal().shown()[0]));
+        QVERIFY(control<QFrame>(w, "Frame1")->isVisible());
+        QCOMPARE(control<QLineEdit>(w, "Text2")->text(), QString());
+        QTest::mouseClick(control<QPushButton>(w, "Command6"), Qt::LeftButton);  // game.csa is selected
+        QVERIFY(!control<QFrame>(w, "Frame1")->isVisible());
+        QCOMPARE(w.modal().shown().size(), 1);
     }
     // A FILE that cannot be opened is named in the message, whatever made it one (here
     // the value of an option written apart, without the option).
@@ -213,19 +217,20 @@ private slots:
         const razo::CommandLine c = razo::parseCommandLine({"razo", "quiz"});
         QCOMPARE(c.error, QString());
         w.applyCommandLine(c);
-        QTRY_COMPARE(w.shown.size(), 1);
-        QCOMPARE(w.shown[0], QStringLiteral("ファイルエラーです。\n") + rec() + "/quiz");
-        QVERIFY(w.Frame1->isVisible());
+        QTRY_COMPARE(w.modal().shown().size(), 1);
+        QCOMPARE(w.modal().shown()[0], QStringLiteral("ファイルエラーです。\n") + rec() + "/quiz");
+        QVERIFY(control<QFrame>(w, "Frame1")->isVisible());
     }
     void folderOnCommandLine() {
         const QString sub = rec() + "/sub";
         QVERIFY(QDir().mkpath(sub) && putFile(sub + "/z.csa", kGame));
         Form1& w = open();
         w.applyCommandLine(razo::parseCommandLine({"razo", "--mode=quiz", sub}));
-        QTRY_COMPARE(w.Dir1->path(), sub);
-        QVERIFY(w.Frame1->isVisible());
-        QCOMPARE(w.File1->count(), 1);
-        QVERIFY(w.Option6->isChecked());  // preset for the panel's first game, as without FILE
+        QTRY_COMPARE(control<razo::FolderList>(w, "Dir1")->path(), sub);
+        QVERIFY(control<QFrame>(w, "Frame1")->isVisible());
+        QCOMPARE(control<QListWidget>(w, "File1")->count(), 1);
+        QVERIFY(control<QRadioButton>(w, "Option6")
+                    ->isChecked());  // preset for the panel's first game, as without FILE
     }
 
     // The program itself: a bad command line is said on stderr with the usage and ends

@@ -19,6 +19,9 @@
 #include "app/form1.h"
 #include "app/settings.h"
 #include "core/textrules.h"
+#include "test_app_window_support.h"
+
+using winscene::control;
 
 using namespace razo;
 
@@ -149,26 +152,26 @@ void AppDamaged::windowOnDamagedIni() {
     const QString home = QDir::currentPath();
     QDir::setCurrent(rec);  // where the lists start when the settings name no usable folder
     auto w = std::make_unique<Form1>(ini);
-    w->answer = [](const QString&, QMessageBox::StandardButtons) { return QMessageBox::Ok; };
+    w->modal().setAnswerer([](const QString&, QMessageBox::StandardButtons) { return QMessageBox::Ok; });
     QDir::setCurrent(home);
 
-    QCOMPARE(val(w->Text1->text()), wait);
+    QCOMPARE(val(control<QLineEdit>(*w, "Text1")->text()), wait);
     QCOMPARE(w->st.wait, wait);
-    QCOMPARE(w->Option2->isChecked(), second);
-    QCOMPARE(w->Option1->isChecked(), !second);
-    QCOMPARE(w->Option4->isChecked(), reversed);
-    QCOMPARE(w->Option3->isChecked(), !reversed);
-    QCOMPARE(w->Check1->isChecked(), checked);
-    const QListWidgetItem* item = w->File1->currentItem();
+    QCOMPARE(control<QRadioButton>(*w, "Option2")->isChecked(), second);
+    QCOMPARE(control<QRadioButton>(*w, "Option1")->isChecked(), !second);
+    QCOMPARE(control<QRadioButton>(*w, "Option4")->isChecked(), reversed);
+    QCOMPARE(control<QRadioButton>(*w, "Option3")->isChecked(), !reversed);
+    QCOMPARE(control<QCheckBox>(*w, "Check1")->isChecked(), checked);
+    const QListWidgetItem* item = control<QListWidget>(*w, "File1")->currentItem();
     QCOMPARE(item && item->isSelected() ? item->text() : QString(), selected);
-    QCOMPARE(w->Dir1->path(), rec);
-    QCOMPARE(w->File1->count(), 2);
-    QVERIFY(w->shown.isEmpty());  // a damaged file is silent
+    QCOMPARE(control<razo::FolderList>(*w, "Dir1")->path(), rec);
+    QCOMPARE(control<QListWidget>(*w, "File1")->count(), 2);
+    QVERIFY(w->modal().shown().isEmpty());  // a damaged file is silent
 
     w->close();
     // Only a folder in the way stops the save; that is said once, with the path.
     const QStringList said = iniIsFolder ? QStringList{kNotSaved + ini} : QStringList{};
-    QCOMPARE(w->shown, said);
+    QCOMPARE(w->modal().shown(), said);
     w.reset();
     if (iniIsFolder) {  // nothing can replace a folder; it stays one
         QVERIFY(QFileInfo(ini).isDir());
@@ -213,12 +216,12 @@ void AppDamaged::failedSaveIsSaid() {
     const QString home = QDir::currentPath();
     QDir::setCurrent(rec);
     auto w = std::make_unique<Form1>(ini);
-    w->answer = [](const QString&, QMessageBox::StandardButtons) { return QMessageBox::Ok; };
+    w->modal().setAnswerer([](const QString&, QMessageBox::StandardButtons) { return QMessageBox::Ok; });
     QDir::setCurrent(home);
     w->show();
-    QVERIFY(w->shown.isEmpty());
+    QVERIFY(w->modal().shown().isEmpty());
     w->close();
-    const QStringList said = w->shown;
+    const QStringList said = w->modal().shown();
     w.reset();
     if (readOnly)
         QFile::setPermissions(tmp.filePath(blocker),

@@ -117,10 +117,10 @@ void TestAppLog::titlePanelButtonPlace() {
     Form1& w = open();
     QPushButton* b = reviewButton(w);
     QVERIFY(b);
-    QCOMPARE(b->parentWidget(), static_cast<QWidget*>(w.Frame1));
-    QVERIFY(w.Frame1->rect().contains(b->geometry()));
-    for (QWidget* other : w.Frame1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (other == b || !other->isVisibleTo(w.Frame1)) continue;
+    QCOMPARE(b->parentWidget(), static_cast<QWidget*>(control<QFrame>(w, "Frame1")));
+    QVERIFY(control<QFrame>(w, "Frame1")->rect().contains(b->geometry()));
+    for (QWidget* other : control<QFrame>(w, "Frame1")->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (other == b || !other->isVisibleTo(control<QFrame>(w, "Frame1"))) continue;
         QVERIFY2(!other->geometry().intersects(b->geometry()), qPrintable(other->objectName()));
     }
     QVERIFY(!b->isEnabled());  // an empty log has nothing due
@@ -134,10 +134,10 @@ void TestAppLog::damagedLogToldOnce() {
     {
         Form1& w = open();
         QCOMPARE(sc_.asked_.size(), 1);
-        QVERIFY2(w.shown.value(0).contains(QStringLiteral("学習記録")), qPrintable(w.shown.value(0)));
+        QVERIFY2(w.modal().shown().value(0).contains(QStringLiteral("学習記録")), qPrintable(w.modal().shown().value(0)));
         QVERIFY(logOf(w).isOn());
         sc_.start(QStringLiteral("game.csa"), false, false);
-        QVERIFY(w.Frame1->isHidden());
+        QVERIFY(control<QFrame>(w, "Frame1")->isHidden());
         sc_.pressAt(7, 7);
         sc_.pressAt(7, 6);
         QCOMPARE(w.st.tesu, 3);
@@ -203,9 +203,9 @@ void TestAppLog::quizMissesThenReviewToTheEnd() {
         summaries << s;
         return false;
     };
-    w.Option6->click();  // 出題
+    control<QRadioButton>(w, "Option6")->click();  // 出題
     sc_.start(QStringLiteral("game.csa"), false, false);
-    QVERIFY(w.Frame1->isHidden());
+    QVERIFY(control<QFrame>(w, "Frame1")->isHidden());
     playQuizMove(7, 7, 7, 6, true);
     playQuizMove(2, 7, 2, 6, true);
     QCOMPARE(summaries.size(), 1);
@@ -218,16 +218,16 @@ void TestAppLog::quizMissesThenReviewToTheEnd() {
     QCOMPARE(log.countDue(clock_.t.addSecs(5 * kH)), 2);
 
     clock_.t = clock_.t.addSecs(5 * kH);
-    w.m_gototitle->trigger();
+    control<QAction>(w, "m_gototitle")->trigger();
     QCoreApplication::processEvents();
-    QVERIFY(w.Frame1->isVisible());
+    QVERIFY(control<QFrame>(w, "Frame1")->isVisible());
     QCOMPARE(reviewButton(w)->text(), QStringLiteral("復習 (2)"));
     QVERIFY(reviewButton(w)->isEnabled());
 
     // The session: ply 1 missed again, ply 3 right; then ply 1 once more, right.
-    const int shownBefore = int(w.shown.size());
+    const int shownBefore = int(w.modal().shown().size());
     QTest::mouseClick(reviewButton(w), Qt::LeftButton);
-    QVERIFY(w.Frame1->isHidden());
+    QVERIFY(control<QFrame>(w, "Frame1")->isHidden());
     QCOMPARE(w.trainer.mode, razo::Mode::Quiz);
     QCOMPARE(w.trainer.only, (QList<int>{1, 3}));
     QCOMPARE(w.st.tesu, 1);
@@ -239,11 +239,11 @@ void TestAppLog::quizMissesThenReviewToTheEnd() {
     QTRY_VERIFY(!w.trainingLog->reviewing());
     QCOMPARE(summaries.size(), 1);  // the session took the games' own summaries
     // The session's summary, then the title panel (not the last record's end).
-    QVERIFY(w.Frame1->isVisible());
+    QVERIFY(control<QFrame>(w, "Frame1")->isVisible());
     QCOMPARE(w.windowTitle(), QStringLiteral("razo"));
-    QVERIFY(!w.m_gototitle->isEnabled());
+    QVERIFY(!control<QAction>(w, "m_gototitle")->isEnabled());
 
-    const QStringList said = w.shown.mid(shownBefore);
+    const QStringList said = w.modal().shown().mid(shownBefore);
     QCOMPARE(said.size(), 1);
     QVERIFY2(said[0].contains(QStringLiteral("復習が終わりました")), qPrintable(said[0]));
     // Two items, one right at its first asking: the second showing of ply 1 is no new item.
@@ -278,7 +278,7 @@ void TestAppLog::quizMissesThenReviewToTheEnd() {
     QCOMPARE(win->games->item(1, 2)->text(), QStringLiteral("出題 ▲"));
     win->close();
 
-    w.m_gototitle->trigger();
+    control<QAction>(w, "m_gototitle")->trigger();
     QCoreApplication::processEvents();
     QCOMPARE(reviewButton(w)->text(), QStringLiteral("復習"));
     QVERIFY(!reviewButton(w)->isEnabled());
@@ -290,12 +290,12 @@ void TestAppLog::retryAfterLeavingEarlyLogged() {
     Form1& w = open();
     int summaries = 0;
     w.summaryHook = [&summaries](const razo::Summary&) { return ++summaries == 1; };
-    w.Option6->click();
+    control<QRadioButton>(w, "Option6")->click();
     sc_.start(QStringLiteral("game.csa"), false, false);
     playQuizMove(7, 7, 7, 6, true);  // ply 1 missed; ply 2 is the reply
-    w.m_gototitle->trigger();
+    control<QAction>(w, "m_gototitle")->trigger();
     QCOMPARE(summaries, 1);
-    QTRY_VERIFY(w.Frame1->isHidden());
+    QTRY_VERIFY(control<QFrame>(w, "Frame1")->isHidden());
     QCOMPARE(w.trainer.only, QList<int>{1});
     playQuizMove(7, 7, 7, 6, false);
     QVERIFY(w.trainer.ended);
@@ -323,9 +323,9 @@ void TestAppLog::reviewFromTheSideThatPlayed() {
     QFETCH(bool, panelReversed);
     Form1& w = open();
     w.summaryHook = [](const razo::Summary&) { return false; };
-    w.Option6->click();
+    control<QRadioButton>(w, "Option6")->click();
     sc_.start(QStringLiteral("game.csa"), second, false);
-    QVERIFY(w.Frame1->isHidden());
+    QVERIFY(control<QFrame>(w, "Frame1")->isHidden());
     if (second) {
         playQuizMove(3, 3, 3, 4, true);
         playQuizMove(8, 3, 8, 4, false);
@@ -335,19 +335,19 @@ void TestAppLog::reviewFromTheSideThatPlayed() {
     }
     QVERIFY(w.trainer.ended);
     clock_.t = clock_.t.addSecs(5 * kH);
-    w.m_gototitle->trigger();
+    control<QAction>(w, "m_gototitle")->trigger();
     QCoreApplication::processEvents();
-    (panelReversed ? w.Option4 : w.Option3)->click();
+    (panelReversed ? control<QRadioButton>(w, "Option4") : control<QRadioButton>(w, "Option3"))->click();
     QCOMPARE(reviewButton(w)->text(), QStringLiteral("復習 (1)"));
     QTest::mouseClick(reviewButton(w), Qt::LeftButton);
-    QVERIFY(w.Frame1->isHidden());
+    QVERIFY(control<QFrame>(w, "Frame1")->isHidden());
     QCOMPARE(w.trainer.only, QList<int>{second ? 2 : 1});
     QCOMPARE(w.st.userside, std::optional<int>(second ? 1 : 0));
     QCOMPARE(w.st.reverse, std::optional<int>(second ? 1 : 0));
-    w.m_gototitle->trigger();
+    control<QAction>(w, "m_gototitle")->trigger();
     QCoreApplication::processEvents();
-    QVERIFY(w.Frame1->isVisible());
-    QCOMPARE(w.Option4->isChecked(), panelReversed);
+    QVERIFY(control<QFrame>(w, "Frame1")->isVisible());
+    QCOMPARE(control<QRadioButton>(w, "Option4")->isChecked(), panelReversed);
     w.close();
     QCOMPARE(iniLines(sc_.ini()).value(2), QByteArray(second ? "1,0,0\r" : "0,0,0\r"));
 }
@@ -358,13 +358,13 @@ void TestAppLog::movedRecordFoundMissingSkipped() {
     {
         Form1& w = open();
         w.summaryHook = [](const razo::Summary&) { return false; };
-        w.Option6->click();
+        control<QRadioButton>(w, "Option6")->click();
         sc_.start(QStringLiteral("drop.csa"), false, false);
-        QVERIFY(w.Frame1->isHidden());
+        QVERIFY(control<QFrame>(w, "Frame1")->isHidden());
         QVERIFY(w.trainer.mode == razo::Mode::Quiz);
         sc_.pressAt(1, 1);                              // a miss: nothing of ours there
-        QTest::mouseClick(w.Command3, Qt::LeftButton);  // 進める: given up
-        w.m_gototitle->trigger();
+        QTest::mouseClick(control<QPushButton>(w, "Command3"), Qt::LeftButton);  // 進める: given up
+        control<QAction>(w, "m_gototitle")->trigger();
         QCoreApplication::processEvents();
         clock_.t = clock_.t.addSecs(60);
         sc_.start(QStringLiteral("game.csa"), false, false);
@@ -379,18 +379,18 @@ void TestAppLog::movedRecordFoundMissingSkipped() {
     Form1& w = open();
     w.summaryHook = [](const razo::Summary&) { return false; };
     QCOMPARE(reviewButton(w)->text(), QStringLiteral("復習 (2)"));
-    const int shownBefore = int(w.shown.size());
+    const int shownBefore = int(w.modal().shown().size());
     QTest::mouseClick(reviewButton(w), Qt::LeftButton);
     // drop.csa's item is the older, so its record comes first and is skipped.
-    QCOMPARE(w.shown.size(), shownBefore + 1);
-    QVERIFY2(w.shown.last().contains(QStringLiteral("見つからない")), qPrintable(w.shown.last()));
-    QVERIFY(w.Frame1->isHidden());
+    QCOMPARE(w.modal().shown().size(), shownBefore + 1);
+    QVERIFY2(w.modal().shown().last().contains(QStringLiteral("見つからない")), qPrintable(w.modal().shown().last()));
+    QVERIFY(control<QFrame>(w, "Frame1")->isHidden());
     QCOMPARE(w.st.lastfile, QStringLiteral("renamed.csa"));
     playQuizMove(7, 7, 7, 6, false);
     QTRY_VERIFY(!w.trainingLog->reviewing());
-    QVERIFY2(w.shown.last().contains(QStringLiteral("見つからなかった棋譜：1局")),
-             qPrintable(w.shown.last()));
-    QVERIFY2(w.shown.last().contains(QStringLiteral("今すぐ復習できる手：1手")), qPrintable(w.shown.last()));
+    QVERIFY2(w.modal().shown().last().contains(QStringLiteral("見つからなかった棋譜：1局")),
+             qPrintable(w.modal().shown().last()));
+    QVERIFY2(w.modal().shown().last().contains(QStringLiteral("今すぐ復習できる手：1手")), qPrintable(w.modal().shown().last()));
     razo::store::TrainingLog& log = logOf(w);
     QCOMPARE(log.countDue(clock_.t), 1);  // the gone record's item
     const QList<razo::store::DueRecord> due = log.dueItems(clock_.t);
@@ -404,14 +404,14 @@ void TestAppLog::movedRecordFoundMissingSkipped() {
 void TestAppLog::statsListsGamesAndExports() {
     Form1& w = open();
     w.summaryHook = [](const razo::Summary&) { return false; };
-    w.Option6->click();
+    control<QRadioButton>(w, "Option6")->click();
     sc_.start(QStringLiteral("game.csa"), false, false);
     playQuizMove(7, 7, 7, 6, true);
     playQuizMove(2, 7, 2, 6, false);
 
     QAction* stats = w.findChild<QAction*>(QStringLiteral("m_stats"));
     QVERIFY(stats);
-    QVERIFY(w.m_dummy->actions().contains(stats));
+    QVERIFY(control<QMenu>(w, "m_dummy")->actions().contains(stats));
     stats->trigger();
     razo::StatsWindow* win = w.trainingLog->stats;
     QVERIFY(win);
@@ -430,7 +430,7 @@ void TestAppLog::statsListsGamesAndExports() {
     const QString csv = sc_.tmp_.filePath(QStringLiteral("out.csv"));
     win->exportPath = [&] { return csv; };
     QTest::mouseClick(win->exportButton, Qt::LeftButton);
-    QVERIFY2(w.shown.last().contains(QStringLiteral("書き出しました")), qPrintable(w.shown.last()));
+    QVERIFY2(w.modal().shown().last().contains(QStringLiteral("書き出しました")), qPrintable(w.modal().shown().last()));
     const QList<QByteArray> lines = fileBytes(csv).split('\n');
     QCOMPARE(lines.size(), 4);  // header, two answers, the empty tail
     QVERIFY(lines[0].startsWith("\xEF\xBB\xBF"));
@@ -439,10 +439,10 @@ void TestAppLog::statsListsGamesAndExports() {
     QVERIFY2(lines[2].contains(",▲２六歩,+2726FU,"), lines[2].constData());
 
     // A cancelled dialog writes nothing and says nothing.
-    const int said = int(w.shown.size());
+    const int said = int(w.modal().shown().size());
     win->exportPath = [] { return QString(); };
     QTest::mouseClick(win->exportButton, Qt::LeftButton);
-    QCOMPARE(w.shown.size(), said);
+    QCOMPARE(w.modal().shown().size(), said);
 }
 
 QTEST_MAIN(TestAppLog)

@@ -92,8 +92,8 @@ void TestAppLogStatus::lockedLogSaidOnceAnswersKept() {
         QCOMPARE(w.trainingLog->log().pendingWrites(), 0);
         break;
     case Then::Title:
-        w.m_gototitle->trigger();
-        QVERIFY(w.Frame1->isVisible());
+        control<QAction>(w, "m_gototitle")->trigger();
+        QVERIFY(control<QFrame>(w, "Frame1")->isVisible());
         QVERIFY(line->isHidden());
         break;
     case Then::Exit: sc_.finish(); break;

@@ -23,7 +23,8 @@ struct Outcome {
 };
 
 Outcome outcomeOf(const Form1& w, qsizetype shownBefore) {
-    return {!w.Frame1->isVisible(), w.shown.size() > shownBefore ? w.shown.last() : QString()};
+    return {!control<QFrame>(w, "Frame1")->isVisible(),
+            w.modal().shown().size() > shownBefore ? w.modal().shown().last() : QString()};
 }
 
 }  // namespace
@@ -52,8 +53,8 @@ class TestAppOutside : public QObject, Scene {
         QGuiApplication::clipboard()->setText(text);
         w_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w_.get()));
-        w_->File1->setFocus();
-        QTest::keyClick(w_->File1, Qt::Key_V, Qt::ControlModifier);
+        control<QListWidget>(*w_, "File1")->setFocus();
+        QTest::keyClick(control<QListWidget>(*w_, "File1"), Qt::Key_V, Qt::ControlModifier);
     }
 
 private slots:
@@ -94,15 +95,15 @@ private slots:
         QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
         if (bytes != "<no file>") QVERIFY(putFile(path, bytes));
         Form1& w = open();
-        w.Option2->setChecked(true);
-        const auto before = w.shown.size();
+        control<QRadioButton>(w, "Option2")->setChecked(true);
+        const auto before = w.modal().shown().size();
         QVERIFY(dropFile(path));
         const Outcome o = outcomeOf(w, before);
         QCOMPARE(o.message, message);
         QCOMPARE(o.started, started);
         if (started) QCOMPARE(w.st.userside, std::optional<int>(1));
-        QCOMPARE(w.Dir1->path(), QFileInfo(path).absolutePath());
-        const QListWidgetItem* item = w.File1->currentItem();
+        QCOMPARE(control<razo::FolderList>(w, "Dir1")->path(), QFileInfo(path).absolutePath());
+        const QListWidgetItem* item = control<QListWidget>(w, "File1")->currentItem();
         QCOMPARE(item && item->isSelected() && item->text() == QFileInfo(path).fileName(), listed);
     }
 
@@ -118,8 +119,8 @@ private slots:
         QMimeData none;
         none.setUrls({});
         QVERIFY(!drop(none));
-        QVERIFY(w.Frame1->isVisible());
-        QVERIFY(w.shown.isEmpty());
+        QVERIFY(control<QFrame>(w, "Frame1")->isVisible());
+        QVERIFY(w.modal().shown().isEmpty());
         for (const QLineEdit* entry : w.findChildren<QLineEdit*>()) QVERIFY(!entry->acceptDrops());
     }
 
@@ -129,14 +130,14 @@ private slots:
         const QString sub = rec() + "/sub";
         QVERIFY(QDir().mkpath(sub) && putFile(sub + "/x.kif", kKif));
         QVERIFY(dropFile(sub));
-        QCOMPARE(w.Dir1->path(), sub);
-        QCOMPARE(w.File1->count(), 1);
-        QVERIFY(w.Frame1->isVisible());
+        QCOMPARE(control<razo::FolderList>(w, "Dir1")->path(), sub);
+        QCOMPARE(control<QListWidget>(w, "File1")->count(), 1);
+        QVERIFY(control<QFrame>(w, "Frame1")->isVisible());
         QMimeData two;
         two.setUrls({QUrl("https://example.org/"), QUrl::fromLocalFile(rec() + "/drop.csa"),
                      QUrl::fromLocalFile(rec() + "/game.csa")});
         QVERIFY(drop(two));
-        QVERIFY(!w.Frame1->isVisible());
+        QVERIFY(!control<QFrame>(w, "Frame1")->isVisible());
         QCOMPARE(w.st.lastfile, QString("drop.csa"));
     }
 
@@ -157,7 +158,7 @@ private slots:
         QCOMPARE(lastfileInPause, QString("game.csa"));
         QCoreApplication::processEvents();
         QCOMPARE(w.st.lastfile, QString("drop.csa"));
-        QVERIFY(!w.Frame1->isVisible());
+        QVERIFY(!control<QFrame>(w, "Frame1")->isVisible());
     }
 
     // Ctrl+V on the title panel starts the record on the clipboard, in any format; the
@@ -183,14 +184,16 @@ private slots:
         QFETCH(QString, message);
         Form1& w = open();
         start("drop.csa", false, false);
-        w.m_gototitle->trigger();
-        QVERIFY(w.Frame1->isVisible());
-        const auto before = w.shown.size();
+        control<QAction>(w, "m_gototitle")->trigger();
+        QVERIFY(control<QFrame>(w, "Frame1")->isVisible());
+        const auto before = w.modal().shown().size();
         pasteOnPanel(QString::fromUtf8(bytes));
         const Outcome o = outcomeOf(w, before);
         QCOMPARE(o.message, message);
         QCOMPARE(o.started, started);
-        if (started) QCOMPARE(w.Label4[0]->text() + w.Label4[1]->text(), QString("先手：甲後手：乙"));
+        if (started)
+            QCOMPARE(control<QLabel>(w, "Label4_0")->text() + control<QLabel>(w, "Label4_1")->text(),
+                     QString("先手：甲後手：乙"));
         QCOMPARE(w.st.lastfile, QString("drop.csa"));
         w_->close();
         QCOMPARE(iniLines(ini()).value(3), QByteArray("\"drop.csa\"\r"));
@@ -200,17 +203,17 @@ private slots:
     // quiz over it starts the same record, asking only the moves given up.
     void pastedRecordPlaysAgain() {
         Form1& w = open();
-        w.Option6->setChecked(true);  // 出題
+        control<QRadioButton>(w, "Option6")->setChecked(true);  // 出題
         int summaries = 0;
         w.summaryHook = [&](const razo::Summary&) { return ++summaries == 1; };
         pasteOnPanel(QString::fromUtf8(kGame));
-        QVERIFY(!w.Frame1->isVisible());
-        QTest::mouseClick(w.Command3, Qt::LeftButton);  // gives up ply 1
-        QTest::mouseClick(w.Command3, Qt::LeftButton);  // and ply 3: the record ends
+        QVERIFY(!control<QFrame>(w, "Frame1")->isVisible());
+        QTest::mouseClick(control<QPushButton>(w, "Command3"), Qt::LeftButton);  // gives up ply 1
+        QTest::mouseClick(control<QPushButton>(w, "Command3"), Qt::LeftButton);  // and ply 3: the record ends
         QCOMPARE(summaries, 1);
         QTRY_COMPARE(w.trainer.only, QList<int>({1, 3}));
-        QVERIFY2(w.shown.isEmpty(), qPrintable(w.shown.join(u'|')));
-        QVERIFY(!w.Frame1->isVisible());
+        QVERIFY2(w.modal().shown().isEmpty(), qPrintable(w.modal().shown().join(u'|')));
+        QVERIFY(!control<QFrame>(w, "Frame1")->isVisible());
         QCOMPARE(w.st.tesu, 1);
     }
 
@@ -218,19 +221,19 @@ private slots:
     void pasteElsewhere() {
         Form1& w = open();
         pasteOnPanel(QString());  // activates the window
-        w.shown.clear();
+        w.modal().clearShown();
         QGuiApplication::clipboard()->setText(QString::fromUtf8(kGame));
-        w.Text1->setText(QString());
-        w.Text1->setFocus();
+        control<QLineEdit>(w, "Text1")->setText(QString());
+        control<QLineEdit>(w, "Text1")->setFocus();
         QGuiApplication::clipboard()->setText("750");
-        QTest::keyClick(w.Text1, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(w.Text1->text(), QString("750"));
-        QVERIFY(w.Frame1->isVisible());
+        QTest::keyClick(control<QLineEdit>(w, "Text1"), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(control<QLineEdit>(w, "Text1")->text(), QString("750"));
+        QVERIFY(control<QFrame>(w, "Frame1")->isVisible());
         start("drop.csa", false, false);
         QGuiApplication::clipboard()->setText(QString::fromUtf8(kGame));
-        QTest::keyClick(w.Picture1, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(control<razo::BoardView>(w, "Picture1"), Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(w.st.lastfile, QString("drop.csa"));
-        QVERIFY(w.shown.isEmpty());
+        QVERIFY(w.modal().shown().isEmpty());
     }
 };
 

@@ -49,11 +49,13 @@ class AppPlay : public QObject, public Scene {
     // Clicks the last entry equal to item in whichever stand list holds it.
     bool clickStand(const QString& item) {
         for (int n = 0; n < 2; ++n) {
-            const auto found = w_->List1[n]->findItems(item, Qt::MatchExactly);
+            const auto found =
+                control<QListWidget>(*w_, "List1_" + QString::number(n))->findItems(item, Qt::MatchExactly);
             if (found.isEmpty()) continue;
             QListWidgetItem* it = found.last();
-            QTest::mouseClick(w_->List1[n]->viewport(), Qt::LeftButton, {},
-                              w_->List1[n]->visualItemRect(it).center());
+            QTest::mouseClick(
+                control<QListWidget>(*w_, "List1_" + QString::number(n))->viewport(), Qt::LeftButton, {},
+                control<QListWidget>(*w_, "List1_" + QString::number(n))->visualItemRect(it).center());
             return true;
         }
         return false;
@@ -66,7 +68,8 @@ class AppPlay : public QObject, public Scene {
                          qPrintable(QStringLiteral("square %1%2").arg(f).arg(r)));
         for (int n = 0; n < 2; ++n) {
             QCOMPARE(sorted(w_->st.list1[n]), sorted(ref.list1[n]));
-            QCOMPARE(items(w_->List1[n]), w_->st.list1[n]);  // the list boxes show the state
+            QCOMPARE(items(control<QListWidget>(*w_, "List1_" + QString::number(n))),
+                     w_->st.list1[n]);  // the list boxes show the state
         }
         QVERIFY(w_->st.held().isEmpty());
     }
@@ -90,14 +93,14 @@ private slots:
         QVERIFY(QFile::copy(kHandRecord, rec() + "/pro.csa"));
         open();
         start(QStringLiteral("pro.csa"), second, reversed, QStringLiteral("0"));
-        QVERIFY(w_->Frame1->isHidden());
+        QVERIFY(control<QFrame>(*w_, "Frame1")->isHidden());
         QCOMPARE(w_->st.rev(), reversed ? 1 : 0);
 
         int played = 0;
         while (w_->st.waitx != 50 && played < 200) {
             const QString m = w_->st.moves[w_->st.tesu];
-            QVERIFY2(w_->Label2->text().endsWith(QStringLiteral(")を指してください。")),
-                     qPrintable(w_->Label2->text()));
+            QVERIFY2(control<QLabel>(*w_, "Label2")->text().endsWith(QStringLiteral(")を指してください。")),
+                     qPrintable(control<QLabel>(*w_, "Label2")->text()));
             QVERIFY(w_->st.msg.contains(razo::movename(m).mid(3)));  // the piece named
             if (m.mid(1, 2) == u"00") {
                 const QString wanted = razo::code2kanji(m.left(1) + m.mid(5, 2));
@@ -106,18 +109,22 @@ private slots:
                 pressSquare(m.mid(1, 1).toInt(), m.mid(2, 1).toInt());
             }
             QVERIFY2(w_->st.held().size() == 3, qPrintable(m));
-            QVERIFY(w_->Label2->text().startsWith(razo::code2kanji(w_->st.held()) + "を持った。"));
+            QVERIFY(control<QLabel>(*w_, "Label2")
+                        ->text()
+                        .startsWith(razo::code2kanji(w_->st.held()) + "を持った。"));
             pressSquare(m.mid(3, 1).toInt(), m.mid(4, 1).toInt());
             QVERIFY2(w_->st.held().isEmpty(), qPrintable(m));
             ++played;
         }
-        QVERIFY2(w_->shown.isEmpty(), qPrintable(w_->shown.join(u'\n')));
+        QVERIFY2(w_->modal().shown().isEmpty(), qPrintable(w_->modal().shown().join(u'\n')));
         const int last = w_->st.lasttesu;
         QCOMPARE(last, 103);
-        QVERIFY(w_->Label2->text().endsWith(
-            QStringLiteral("まで、103手でこの棋譜は終了となります。お疲れ様でした。")));
-        QCOMPARE(w_->Label2->text(), razo::movename(w_->st.moves[last]) +
-                                         "まで、103手でこの棋譜は終了となります。お疲れ様でした。");
+        QVERIFY(control<QLabel>(*w_, "Label2")
+                    ->text()
+                    .endsWith(QStringLiteral("まで、103手でこの棋譜は終了となります。お疲れ様でした。")));
+        QCOMPARE(
+            control<QLabel>(*w_, "Label2")->text(),
+            razo::movename(w_->st.moves[last]) + "まで、103手でこの棋譜は終了となります。お疲れ様でした。");
         // A lance handicap: the second player (上手) moves first and plays 52 of the 103.
         QCOMPARE(played, second ? 52 : 51);
         compareWithReference(kHandRecord, second, reversed);
@@ -131,14 +138,15 @@ private slots:
         start(QStringLiteral("long.csa"), false, false, QStringLiteral("0"));
         int clicks = 0;
         while (w_->st.waitx != 50 && clicks < 200) {
-            QTest::mouseClick(w_->Command3, Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(*w_, "Command3"), Qt::LeftButton);
             ++clicks;
         }
         QCOMPARE(w_->st.lasttesu, 165);
         QCOMPARE(clicks, 83);
-        QVERIFY(w_->shown.isEmpty());
-        QVERIFY(w_->Label2->text().endsWith(
-            QStringLiteral("まで、165手でこの棋譜は終了となります。お疲れ様でした。")));
+        QVERIFY(w_->modal().shown().isEmpty());
+        QVERIFY(control<QLabel>(*w_, "Label2")
+                    ->text()
+                    .endsWith(QStringLiteral("まで、165手でこの棋譜は終了となります。お疲れ様でした。")));
         const razo::Game ref = reference(kAdvanceRecord, false, false);
         for (int n = 0; n < 2; ++n) QCOMPARE(w_->st.list1[n], ref.list1[n]);  // same road, same order
         compareWithReference(kAdvanceRecord, false, false);

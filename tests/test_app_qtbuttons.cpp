@@ -28,7 +28,7 @@ private slots:
 
     void quitQuestionButtons() {
         open();
-        w_->answer = nullptr;  // the real box this time
+        w_->modal().setAnswerer(nullptr);  // the real box this time
         QStringList texts;
         QString question;
         bool seen = false;
@@ -50,7 +50,7 @@ private slots:
             box->button(QMessageBox::Cancel)->click();
         });
         poll.start(10);
-        w_->m_ende->trigger();
+        control<QAction>(*w_, "m_ende")->trigger();
         QVERIFY(seen);
         QCOMPARE(question, QStringLiteral("終了してもよろしいですか？"));
         QCOMPARE(texts, (QStringList{QStringLiteral("はい"), QStringLiteral("いいえ"),

@@ -24,10 +24,14 @@ class AppQuiz : public QObject, public Scene {
 
     bool clickStand(const QString& item) {
         for (int n = 0; n < 2; ++n) {
-            const auto found = w_->List1[n]->findItems(item, Qt::MatchExactly);
+            const auto found =
+                control<QListWidget>(*w_, "List1_" + QString::number(n))->findItems(item, Qt::MatchExactly);
             if (found.isEmpty()) continue;
-            QTest::mouseClick(w_->List1[n]->viewport(), Qt::LeftButton, {},
-                              w_->List1[n]->visualItemRect(found.last()).center());
+            QTest::mouseClick(control<QListWidget>(*w_, "List1_" + QString::number(n))->viewport(),
+                              Qt::LeftButton, {},
+                              control<QListWidget>(*w_, "List1_" + QString::number(n))
+                                  ->visualItemRect(found.last())
+                                  .center());
             return true;
         }
         return false;
@@ -41,7 +45,7 @@ class AppQuiz : public QObject, public Scene {
             return false;
         };
         w_->promotionHook = [](int, int) -> std::optional<bool> { return std::nullopt; };
-        w_->Option6->click();
+        control<QRadioButton>(*w_, "Option6")->click();
     }
     // The record's move at the current ply, by hand.
     void playRight() {
@@ -68,9 +72,10 @@ private slots:
         QVERIFY(QFile::copy(kRecord, rec() + "/h8.csa"));
         openQuiz();
         start(QStringLiteral("h8.csa"), false, false, QStringLiteral("0"));
-        QVERIFY(w_->Frame1->isHidden());
-        QVERIFY(w_->Command8->isVisible());
-        QCOMPARE(w_->Label2->text(), QStringLiteral("初手、△７二金。\r\n2手目、▲の番です。"));
+        QVERIFY(control<QFrame>(*w_, "Frame1")->isHidden());
+        QVERIFY(control<QPushButton>(*w_, "Command8")->isVisible());
+        QCOMPARE(control<QLabel>(*w_, "Label2")->text(),
+                 QStringLiteral("初手、△７二金。\r\n2手目、▲の番です。"));
 
         QList<int> answered;
         w_->ui.answered = [&answered](const razo::MoveRecord& r) { answered << r.ply; };
@@ -81,23 +86,28 @@ private slots:
             switch (ply) {
             case 4:  // a wrong square first
                 pressAt(5, 5);
-                QVERIFY(w_->Label2->text().startsWith(QStringLiteral("違います。そこは５五です。")));
+                QVERIFY(control<QLabel>(*w_, "Label2")
+                            ->text()
+                            .startsWith(QStringLiteral("違います。そこは５五です。")));
                 playRight();
                 break;
             case 6:  // one hint by the button
-                QTest::mouseClick(w_->Command8, Qt::LeftButton);
-                QVERIFY(w_->Label2->text().startsWith(QStringLiteral("歩を動かします。")));
+                QTest::mouseClick(control<QPushButton>(*w_, "Command8"), Qt::LeftButton);
+                QVERIFY(
+                    control<QLabel>(*w_, "Label2")->text().startsWith(QStringLiteral("歩を動かします。")));
                 playRight();
                 break;
             case 8:  // given up
-                QTest::mouseClick(w_->Command3, Qt::LeftButton);
+                QTest::mouseClick(control<QPushButton>(*w_, "Command3"), Qt::LeftButton);
                 break;
             case 10:                                      // the whole ladder by the key
                 QApplication::setActiveWindow(w_.get());  // shortcuts act in the active window
                 QVERIFY(QTest::qWaitForWindowActive(w_.get()));
                 for (int i = 0; i < 4; ++i) QTest::keyClick(w_.get(), Qt::Key_H);
-                QVERIFY2(w_->Label2->text().startsWith(QStringLiteral("正解は▲２四同飛です。")),
-                         qPrintable(w_->Label2->text()));
+                QVERIFY2(control<QLabel>(*w_, "Label2")
+                             ->text()
+                             .startsWith(QStringLiteral("正解は▲２四同飛です。")),
+                         qPrintable(control<QLabel>(*w_, "Label2")->text()));
                 playRight();
                 break;
             default: playRight();
@@ -106,8 +116,9 @@ private slots:
         }
         QCOMPARE(moves, 12);
         QCOMPARE(answered.size(), 12);
-        QVERIFY(
-            w_->Label2->text().startsWith(QStringLiteral("△３四玉まで、25手でこの棋譜は終了となります。")));
+        QVERIFY(control<QLabel>(*w_, "Label2")
+                    ->text()
+                    .startsWith(QStringLiteral("△３四玉まで、25手でこの棋譜は終了となります。")));
         QCOMPARE(summaries_.size(), 1);
         const razo::Summary s = summaries_[0];
         QVERIFY(s.complete);
@@ -123,7 +134,7 @@ private slots:
         for (const razo::MoveRecord& r : s.missed) missed << r.ply;
         QCOMPARE(missed, (QList<int>{4, 6, 8, 10}));
         QCOMPARE(s.missed[3].text, QStringLiteral("▲２四同飛"));
-        QVERIFY(w_->shown.isEmpty());  // no message box on the way
+        QVERIFY(w_->modal().shown().isEmpty());  // no message box on the way
     }
 
     void retryFromTheSummaryAsksTheMissedMoves() {
@@ -135,7 +146,8 @@ private slots:
         };
         start(QStringLiteral("h8.csa"), false, false, QStringLiteral("0"));
         while (!w_->trainer.ended) {
-            if (w_->st.tesu == 12 || w_->st.tesu == 20) QTest::mouseClick(w_->Command3, Qt::LeftButton);
+            if (w_->st.tesu == 12 || w_->st.tesu == 20)
+                QTest::mouseClick(control<QPushButton>(*w_, "Command3"), Qt::LeftButton);
             else playRight();
         }
         QCOMPARE(summaries_.size(), 1);
@@ -143,7 +155,8 @@ private slots:
         QCOMPARE(w_->st.tesu, 12);
         playRight();
         QCOMPARE(w_->st.tesu, 20);
-        QCOMPARE(w_->Label2->text(), QStringLiteral("19手目、△４四歩。\r\n20手目、▲の番です。"));
+        QCOMPARE(control<QLabel>(*w_, "Label2")->text(),
+                 QStringLiteral("19手目、△４四歩。\r\n20手目、▲の番です。"));
         playRight();  // the moves after it are played at once to the end
         QVERIFY(w_->trainer.ended);
         QCOMPARE(summaries_.size(), 2);
@@ -156,24 +169,24 @@ private slots:
     void hintsShowWithTheGuidanceHidden() {
         openQuiz();
         start(QStringLiteral("game.csa"), false, false, QStringLiteral("0"));
-        QTest::mouseClick(w_->Command8, Qt::LeftButton);
-        QVERIFY(!w_->HintLine->isVisible());  // the guidance shows it
-        QTest::mouseClick(w_->Command4, Qt::LeftButton);
-        QVERIFY(w_->Label2->isHidden());
-        QVERIFY(w_->HintLine->isVisible());
-        QCOMPARE(w_->HintLine->text(), QStringLiteral("歩を動かします。"));
+        QTest::mouseClick(control<QPushButton>(*w_, "Command8"), Qt::LeftButton);
+        QVERIFY(!control<QLabel>(*w_, "HintLine")->isVisible());  // the guidance shows it
+        QTest::mouseClick(control<QPushButton>(*w_, "Command4"), Qt::LeftButton);
+        QVERIFY(control<QLabel>(*w_, "Label2")->isHidden());
+        QVERIFY(control<QLabel>(*w_, "HintLine")->isVisible());
+        QCOMPARE(control<QLabel>(*w_, "HintLine")->text(), QStringLiteral("歩を動かします。"));
         for (const char* rung :
              {"青い枠の歩を動かします。", "青い枠から青い枠へ動かします。", "正解は▲７六歩です。"}) {
-            QTest::mouseClick(w_->Command8, Qt::LeftButton);
-            QVERIFY(w_->HintLine->isVisible());
-            QCOMPARE(w_->HintLine->text(), QString::fromUtf8(rung));
+            QTest::mouseClick(control<QPushButton>(*w_, "Command8"), Qt::LeftButton);
+            QVERIFY(control<QLabel>(*w_, "HintLine")->isVisible());
+            QCOMPARE(control<QLabel>(*w_, "HintLine")->text(), QString::fromUtf8(rung));
         }
-        QTest::mouseClick(w_->Command4, Qt::LeftButton);
-        QVERIFY(!w_->HintLine->isVisible());
-        QTest::mouseClick(w_->Command4, Qt::LeftButton);
-        QVERIFY(w_->HintLine->isVisible());
+        QTest::mouseClick(control<QPushButton>(*w_, "Command4"), Qt::LeftButton);
+        QVERIFY(!control<QLabel>(*w_, "HintLine")->isVisible());
+        QTest::mouseClick(control<QPushButton>(*w_, "Command4"), Qt::LeftButton);
+        QVERIFY(control<QLabel>(*w_, "HintLine")->isVisible());
         playRight();
-        QVERIFY(!w_->HintLine->isVisible());
+        QVERIFY(!control<QLabel>(*w_, "HintLine")->isVisible());
     }
 
     // A KIF record that goes on with an impossible move: the game ends at the stop, and
@@ -184,9 +197,9 @@ private slots:
                                                            "   3 ２一角成(88)\n")
                                                 .toUtf8()));
         open();
-        w_->Option6->click();
+        control<QRadioButton>(*w_, "Option6")->click();
         start(QStringLiteral("cut.kif"), false, false, QStringLiteral("0"));
-        QVERIFY(w_->shown.value(0).endsWith(QStringLiteral("2手目までを出題します。")));
+        QVERIFY(w_->modal().shown().value(0).endsWith(QStringLiteral("2手目までを出題します。")));
         QString head;
         QTimer poll;  // the summary window runs its own loop: read it there, then close it
         connect(&poll, &QTimer::timeout, this, [&] {
@@ -201,7 +214,7 @@ private slots:
         playRight();
         const QString stop = QStringLiteral("2手目までで棋譜を終えます（3手目 ▲２一馬は指せない手です）。");
         QCOMPARE(head, stop);
-        QCOMPARE(w_->Label2->text(), stop);
+        QCOMPARE(control<QLabel>(*w_, "Label2")->text(), stop);
         QCOMPARE(w_->st.ban[8][8], QStringLiteral("+KA"));
     }
 
@@ -219,14 +232,14 @@ private slots:
         pressAt(5, 5);  // a miss
         playRight();
         playRight();
-        w_->m_gototitle->trigger();
+        control<QAction>(*w_, "m_gototitle")->trigger();
         QCOMPARE(summaries_.size(), 1);
         QVERIFY(!summaries_[0].complete);
-        QTRY_VERIFY(w_->Frame1->isHidden());
+        QTRY_VERIFY(control<QFrame>(*w_, "Frame1")->isHidden());
         QVERIFY(!w_->trainer.ended);
         QCOMPARE(w_->trainer.only, QList<int>{2});
         QCOMPARE(w_->st.tesu, 2);
-        QVERIFY(w_->m_gototitle->isEnabled());
+        QVERIFY(control<QAction>(*w_, "m_gototitle")->isEnabled());
         playRight();
         QVERIFY(w_->trainer.ended);
         QCOMPARE(summaries_.size(), 2);
@@ -236,15 +249,15 @@ private slots:
     void backAndPutBackInTheWindow() {
         open();
         start(QStringLiteral("game.csa"), false, false, QStringLiteral("0"));
-        QVERIFY(w_->Command9->isVisible());
-        QVERIFY(!w_->Command8->isVisible());  // no hints in the documented mode
-        const QString first = w_->Label2->text();
+        QVERIFY(control<QPushButton>(*w_, "Command9")->isVisible());
+        QVERIFY(!control<QPushButton>(*w_, "Command8")->isVisible());  // no hints in the documented mode
+        const QString first = control<QLabel>(*w_, "Label2")->text();
         pressAt(7, 7);
         QCOMPARE(w_->st.held(), QStringLiteral("+FU"));
-        QTest::mouseClick(w_->Picture1, Qt::RightButton, {}, squarePoint(5, 5));
+        QTest::mouseClick(control<razo::BoardView>(*w_, "Picture1"), Qt::RightButton, {}, squarePoint(5, 5));
         QVERIFY(w_->st.held().isEmpty());
         QCOMPARE(w_->st.ban[7][7], QStringLiteral("+FU"));
-        QCOMPARE(w_->Label2->text(), first);
+        QCOMPARE(control<QLabel>(*w_, "Label2")->text(), first);
         pressAt(7, 7);
         QApplication::setActiveWindow(w_.get());
         QVERIFY(QTest::qWaitForWindowActive(w_.get()));
@@ -252,25 +265,26 @@ private slots:
         QCOMPARE(w_->st.ban[7][7], QStringLiteral("+FU"));
         // A middle button does nothing.
         moveTo(squarePoint(7, 7));
-        QTest::mouseClick(w_->Picture1, Qt::MiddleButton, {}, squarePoint(7, 7));
+        QTest::mouseClick(control<razo::BoardView>(*w_, "Picture1"), Qt::MiddleButton, {}, squarePoint(7, 7));
         QVERIFY(w_->st.held().isEmpty());
 
         pressAt(7, 7);
         pressAt(7, 6);
         QCOMPARE(w_->st.tesu, 3);
-        QTest::mouseClick(w_->Command9, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(*w_, "Command9"), Qt::LeftButton);
         QCOMPARE(w_->st.tesu, 1);
         QCOMPARE(w_->st.ban[7][7], QStringLiteral("+FU"));
         QCOMPARE(w_->st.ban[3][3], QStringLiteral("-FU"));
-        QCOMPARE(w_->Label2->text(), first);
-        QTest::mouseClick(w_->Command9, Qt::LeftButton);
-        QCOMPARE(w_->Label2->text(), QStringLiteral("これ以上戻れません。\r\n") + w_->st.msg);
+        QCOMPARE(control<QLabel>(*w_, "Label2")->text(), first);
+        QTest::mouseClick(control<QPushButton>(*w_, "Command9"), Qt::LeftButton);
+        QCOMPARE(control<QLabel>(*w_, "Label2")->text(),
+                 QStringLiteral("これ以上戻れません。\r\n") + w_->st.msg);
     }
 
     void optionsAreKeptApartFromRizudIni() {
         openQuiz();
-        w_->Text2->setText(QStringLiteral("3"));
-        w_->Check2->setChecked(true);
+        control<QLineEdit>(*w_, "Text2")->setText(QStringLiteral("3"));
+        control<QCheckBox>(*w_, "Check2")->setChecked(true);
         w_->close();
         const QList<QByteArray> lines = iniLines(ini());
         QCOMPARE(lines.size(), 8);  // seven lines and the end after the last CR LF
@@ -278,29 +292,29 @@ private slots:
         QVERIFY(QFile::exists(path));
         finish();
         open();
-        QVERIFY(w_->Option6->isChecked());
-        QCOMPARE(w_->Text2->text(), QStringLiteral("3"));
-        QVERIFY(w_->Check2->isChecked());
+        QVERIFY(control<QRadioButton>(*w_, "Option6")->isChecked());
+        QCOMPARE(control<QLineEdit>(*w_, "Text2")->text(), QStringLiteral("3"));
+        QVERIFY(control<QCheckBox>(*w_, "Check2")->isChecked());
         finish();
 
         // Damaged values read as the defaults.
         QVERIFY(putFile(path, "[trainer]\nmode=quizz\nstartPly=\"" + QByteArray(200, '9') +
                                   "\"\nstandardNotation=yes\n"));
         open();
-        QVERIFY(w_->Option5->isChecked());
-        QVERIFY(w_->Text2->text().isEmpty());
-        QVERIFY(!w_->Check2->isChecked());
+        QVERIFY(control<QRadioButton>(*w_, "Option5")->isChecked());
+        QVERIFY(control<QLineEdit>(*w_, "Text2")->text().isEmpty());
+        QVERIFY(!control<QCheckBox>(*w_, "Check2")->isChecked());
     }
 
     void badStartPlyStaysOnTheTitlePanel() {
         open();
-        w_->Text2->setText(QStringLiteral("99"));
+        control<QLineEdit>(*w_, "Text2")->setText(QStringLiteral("99"));
         start(QStringLiteral("game.csa"), false, false, QStringLiteral("0"));
-        QCOMPARE(w_->shown, QStringList{QStringLiteral("開始手数には1から4までの数を入れてください。")});
-        QVERIFY(w_->Frame1->isVisible());
-        w_->Text2->setText(QStringLiteral("3"));
-        QTest::mouseClick(w_->Command6, Qt::LeftButton);
-        QVERIFY(w_->Frame1->isHidden());
+        QCOMPARE(w_->modal().shown(), QStringList{QStringLiteral("開始手数には1から4までの数を入れてください。")});
+        QVERIFY(control<QFrame>(*w_, "Frame1")->isVisible());
+        control<QLineEdit>(*w_, "Text2")->setText(QStringLiteral("3"));
+        QTest::mouseClick(control<QPushButton>(*w_, "Command6"), Qt::LeftButton);
+        QVERIFY(control<QFrame>(*w_, "Frame1")->isHidden());
         QCOMPARE(w_->st.tesu, 3);
         QCOMPARE(w_->st.ban[7][6], QStringLiteral("+FU"));
     }

@@ -18,7 +18,8 @@ const QStringList kSampleNames{"ginga2009-ina-nishio.ki2", "kakugawari-variation
 
 QStringList listed(const Form1& w) {
     QStringList names;
-    for (int i = 0; i < w.File1->count(); ++i) names << w.File1->item(i)->text();
+    for (int i = 0; i < control<QListWidget>(w, "File1")->count(); ++i)
+        names << control<QListWidget>(w, "File1")->item(i)->text();
     return names;
 }
 
@@ -72,18 +73,20 @@ private slots:
     void firstStart() {
         QFETCH(bool, moveAway);
         Form1& w = open();
-        QCOMPARE(w.Dir1->path(), samples_);
+        QCOMPARE(control<razo::FolderList>(w, "Dir1")->path(), samples_);
         QCOMPARE(listed(w), kSampleNames);
-        QTest::mouseClick(w.File1->viewport(), Qt::LeftButton, {},
-                          w.File1->visualItemRect(w.File1->item(0)).center());
-        QTest::mouseClick(w.Command6, Qt::LeftButton);
-        QVERIFY(!w.Frame1->isVisible());
+        QTest::mouseClick(control<QListWidget>(w, "File1")->viewport(), Qt::LeftButton, {},
+                          control<QListWidget>(w, "File1")
+                              ->visualItemRect(control<QListWidget>(w, "File1")->item(0))
+                              .center());
+        QTest::mouseClick(control<QPushButton>(w, "Command6"), Qt::LeftButton);
+        QVERIFY(!control<QFrame>(w, "Frame1")->isVisible());
         QCOMPARE(w.st.lastfile, kSampleNames.first());
-        QVERIFY2(w.shown.isEmpty(), qPrintable(w.shown.join(u'\n')));
+        QVERIFY2(w.modal().shown().isEmpty(), qPrintable(w.modal().shown().join(u'\n')));
         QVERIFY(w.st.lasttesu > 100);  // the whole game is there to replay
 
-        w.m_gototitle->trigger();
-        if (moveAway) QVERIFY(w.Dir1->setPath(rec()));
+        control<QAction>(w, "m_gototitle")->trigger();
+        if (moveAway) QVERIFY(control<razo::FolderList>(w, "Dir1")->setPath(rec()));
         w.close();
         finish();
 
@@ -107,7 +110,7 @@ private slots:
         const QString path = tmp_.filePath(file);
         QVERIFY(folder ? QDir().mkpath(path) : putFile(path, "[trainer]\nmode=replay\n"));
         Form1& w = open();
-        QCOMPARE(w.Dir1->path(), QDir(rec()).absolutePath());
+        QCOMPARE(control<razo::FolderList>(w, "Dir1")->path(), QDir(rec()).absolutePath());
         QVERIFY(listed(w).contains("game.csa"));
         finish();
         QVERIFY(folder ? QDir(path).removeRecursively() : QFile::remove(path));
@@ -118,21 +121,21 @@ private slots:
     void menuOpensSamples() {
         QVERIFY(putFile(tmp_.filePath("razo-options.ini"), "[trainer]\nmode=replay\n"));  // not a first start
         Form1& w = open();
-        QCOMPARE(w.Dir1->path(), QDir(rec()).absolutePath());
-        w.m_samples->trigger();
-        QCOMPARE(w.Dir1->path(), samples_);
+        QCOMPARE(control<razo::FolderList>(w, "Dir1")->path(), QDir(rec()).absolutePath());
+        control<QAction>(w, "m_samples")->trigger();
+        QCOMPARE(control<razo::FolderList>(w, "Dir1")->path(), samples_);
         QCOMPARE(listed(w), kSampleNames);
 
-        QVERIFY(w.Dir1->setPath(rec()));
+        QVERIFY(control<razo::FolderList>(w, "Dir1")->setPath(rec()));
         start("game.csa", false, false);
-        QVERIFY(!w.Frame1->isVisible());
-        QVERIFY(w.m_dummy->actions().contains(w.m_samples));
-        QVERIFY(w.m_samples->isEnabled());
-        w.m_samples->trigger();
-        QVERIFY(w.Frame1->isVisible());
-        QVERIFY(!w.m_gototitle->isEnabled());
-        QCOMPARE(w.Dir1->path(), samples_);
-        QVERIFY(w.shown.isEmpty());
+        QVERIFY(!control<QFrame>(w, "Frame1")->isVisible());
+        QVERIFY(control<QMenu>(w, "m_dummy")->actions().contains(control<QAction>(w, "m_samples")));
+        QVERIFY(control<QAction>(w, "m_samples")->isEnabled());
+        control<QAction>(w, "m_samples")->trigger();
+        QVERIFY(control<QFrame>(w, "Frame1")->isVisible());
+        QVERIFY(!control<QAction>(w, "m_gototitle")->isEnabled());
+        QCOMPARE(control<razo::FolderList>(w, "Dir1")->path(), samples_);
+        QVERIFY(w.modal().shown().isEmpty());
     }
 
     // Without a sample folder the entry says so and the lists stay where they are.
@@ -140,9 +143,9 @@ private slots:
         QVERIFY(putFile(tmp_.filePath("razo-options.ini"), "[trainer]\nmode=replay\n"));
         razo::overrideSamplesFolder(QString());
         Form1& w = open();
-        w.m_samples->trigger();
-        QCOMPARE(w.shown, QStringList{"サンプル棋譜のフォルダが見つかりません。"});
-        QCOMPARE(w.Dir1->path(), QDir(rec()).absolutePath());
+        control<QAction>(w, "m_samples")->trigger();
+        QCOMPARE(w.modal().shown(), QStringList{"サンプル棋譜のフォルダが見つかりません。"});
+        QCOMPARE(control<razo::FolderList>(w, "Dir1")->path(), QDir(rec()).absolutePath());
     }
 };
 

@@ -28,7 +28,7 @@ class TestAppTitleLists : public QObject, Scene {
 
     // Opens the current folder again as the user does, by double-clicking its entry.
     void reopenCurrentFolder() {
-        QListWidget* dir = w_->Dir1;
+        QListWidget* dir = control<razo::FolderList>(*w_, "Dir1");
         const QModelIndex current = dir->currentIndex();
         QVERIFY(current.isValid());
         doubleClick(dir, current);
@@ -43,16 +43,16 @@ private slots:
     // chosen record stays chosen and its information line is read again.
     void refreshOnReturnToTitle() {
         Form1& w = open();
-        w.Check1->setChecked(true);
+        control<QCheckBox>(w, "Check1")->setChecked(true);
         start("game.csa", false, false);
-        QVERIFY(!w.Frame1->isVisible());
+        QVERIFY(!control<QFrame>(w, "Frame1")->isVisible());
         QVERIFY(putFile(rec() + "/added.kif", kGame));
         QVERIFY(QFile::remove(rec() + "/drop.csa"));
-        w.m_gototitle->trigger();
-        QVERIFY(w.Frame1->isVisible());
-        QCOMPARE(namesIn(w.File1), (QStringList{"added.kif", "game.csa"}));
-        QCOMPARE(selectedName(w.File1), QString("game.csa"));
-        QCOMPARE(w.Label3->text(), QString("【研究会】 甲 - 乙(4手)"));
+        control<QAction>(w, "m_gototitle")->trigger();
+        QVERIFY(control<QFrame>(w, "Frame1")->isVisible());
+        QCOMPARE(namesIn(control<QListWidget>(w, "File1")), (QStringList{"added.kif", "game.csa"}));
+        QCOMPARE(selectedName(control<QListWidget>(w, "File1")), QString("game.csa"));
+        QCOMPARE(control<QLabel>(w, "Label3")->text(), QString("【研究会】 甲 - 乙(4手)"));
     }
 
     // Opening the folder shown again reads it again; a chosen record that is gone
@@ -60,19 +60,21 @@ private slots:
     void refreshOnReopeningFolder() {
         Form1& w = open();
         select("drop.csa");
-        QCOMPARE(w.Label3->text(), QString("drop.csa"));
+        QCOMPARE(control<QLabel>(w, "Label3")->text(), QString("drop.csa"));
         QVERIFY(putFile(rec() + "/new.ki2", QByteArray()));
         QVERIFY(QDir(rec()).mkdir("newsub"));
         reopenCurrentFolder();
-        QCOMPARE(w.Dir1->path(), rec());
-        QCOMPARE(namesIn(w.File1), (QStringList{"drop.csa", "game.csa", "new.ki2"}));
-        QCOMPARE(selectedName(w.File1), QString("drop.csa"));
-        QVERIFY(!w.Dir1->findItems("newsub", Qt::MatchEndsWith).isEmpty());  // its subfolders too
+        QCOMPARE(control<razo::FolderList>(w, "Dir1")->path(), rec());
+        QCOMPARE(namesIn(control<QListWidget>(w, "File1")), (QStringList{"drop.csa", "game.csa", "new.ki2"}));
+        QCOMPARE(selectedName(control<QListWidget>(w, "File1")), QString("drop.csa"));
+        QVERIFY(!control<razo::FolderList>(w, "Dir1")
+                     ->findItems("newsub", Qt::MatchEndsWith)
+                     .isEmpty());  // its subfolders too
         QVERIFY(QFile::remove(rec() + "/drop.csa"));
         reopenCurrentFolder();
-        QCOMPARE(namesIn(w.File1), (QStringList{"game.csa", "new.ki2"}));
-        QCOMPARE(selectedName(w.File1), QString());
-        QCOMPARE(w.Label3->text(), QString());
+        QCOMPARE(namesIn(control<QListWidget>(w, "File1")), (QStringList{"game.csa", "new.ki2"}));
+        QCOMPARE(selectedName(control<QListWidget>(w, "File1")), QString());
+        QCOMPARE(control<QLabel>(w, "Label3")->text(), QString());
     }
 
     // Only a name wider than the list gets a tooltip, and it holds the whole name.
@@ -81,12 +83,13 @@ private slots:
         QVERIFY(putFile(rec() + "/" + longName, kGame));
         Form1& w = open();
         for (const QString& name : {longName, QString("game.csa")}) {
-            const auto found = w.File1->findItems(name, Qt::MatchExactly);
+            const auto found = control<QListWidget>(w, "File1")->findItems(name, Qt::MatchExactly);
             QCOMPARE(found.size(), 1);
-            w.File1->scrollToItem(found.first());
-            const QPoint at = w.File1->visualItemRect(found.first()).center();
-            QHelpEvent help(QEvent::ToolTip, at, w.File1->viewport()->mapToGlobal(at));
-            QCoreApplication::sendEvent(w.File1->viewport(), &help);
+            control<QListWidget>(w, "File1")->scrollToItem(found.first());
+            const QPoint at = control<QListWidget>(w, "File1")->visualItemRect(found.first()).center();
+            QHelpEvent help(QEvent::ToolTip, at,
+                            control<QListWidget>(w, "File1")->viewport()->mapToGlobal(at));
+            QCoreApplication::sendEvent(control<QListWidget>(w, "File1")->viewport(), &help);
             QCOMPARE(found.first()->toolTip(), name == longName ? longName : QString());
         }
     }
@@ -100,18 +103,18 @@ private slots:
         qputenv("HOME", home.toLocal8Bit());
         QDir::setCurrent(home + "/kifu");
         w_ = std::make_unique<Form1>(ini());
-        w_->answer = [](const QString&, QMessageBox::StandardButtons) { return QMessageBox::Ok; };
+        w_->modal().setAnswerer([](const QString&, QMessageBox::StandardButtons) { return QMessageBox::Ok; });
         qputenv("HOME", oldHome);
         Form1& w = *w_;
-        QCOMPARE(w.Drive1->itemText(0), QString("/"));
-        QCOMPARE(w.Drive1->itemText(1), home);
-        QCOMPARE(w.Drive1->currentText(), home);
-        QCOMPARE(w.Dir1->item(0)->text(), home);
-        QCOMPARE(w.Dir1->path(), home + "/kifu");
-        w.Drive1->setCurrentIndex(0);
-        QCOMPARE(w.Dir1->path(), QString("/"));
-        w.Drive1->setCurrentIndex(1);
-        QCOMPARE(w.Dir1->path(), home);
+        QCOMPARE(control<QComboBox>(w, "Drive1")->itemText(0), QString("/"));
+        QCOMPARE(control<QComboBox>(w, "Drive1")->itemText(1), home);
+        QCOMPARE(control<QComboBox>(w, "Drive1")->currentText(), home);
+        QCOMPARE(control<razo::FolderList>(w, "Dir1")->item(0)->text(), home);
+        QCOMPARE(control<razo::FolderList>(w, "Dir1")->path(), home + "/kifu");
+        control<QComboBox>(w, "Drive1")->setCurrentIndex(0);
+        QCOMPARE(control<razo::FolderList>(w, "Dir1")->path(), QString("/"));
+        control<QComboBox>(w, "Drive1")->setCurrentIndex(1);
+        QCOMPARE(control<razo::FolderList>(w, "Dir1")->path(), home);
     }
 };
 

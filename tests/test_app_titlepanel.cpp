@@ -26,56 +26,60 @@ private slots:
         QVERIFY(QDir(rec()).mkdir("folder.csa"));
         Form1& w = open();
         QStringList listed;
-        for (int i = 0; i < w.File1->count(); ++i) listed << w.File1->item(i)->text();
+        for (int i = 0; i < control<QListWidget>(w, "File1")->count(); ++i)
+            listed << control<QListWidget>(w, "File1")->item(i)->text();
         QCOMPARE(listed, (QStringList{"A.csa", "b.CSA", "c.Csa", "d.KIF", "drop.csa", "e.kifu", "f.Ki2",
                                       "g.ki2U", "game.csa"}));
         for (int i = 0; i < 20; ++i) {
-            QTest::mouseClick(w.Command7, Qt::LeftButton);
-            QVERIFY(w.File1->currentItem() && w.File1->currentItem()->isSelected());
-            QCOMPARE(w.Label3->text(), w.File1->currentItem()->text());
+            QTest::mouseClick(control<QPushButton>(w, "Command7"), Qt::LeftButton);
+            QVERIFY(control<QListWidget>(w, "File1")->currentItem() &&
+                    control<QListWidget>(w, "File1")->currentItem()->isSelected());
+            QCOMPARE(control<QLabel>(w, "Label3")->text(),
+                     control<QListWidget>(w, "File1")->currentItem()->text());
         }
         const QString empty = tmp_.filePath("empty");
         QVERIFY(QDir().mkpath(empty));
-        QVERIFY(w.Dir1->setPath(empty));
-        QCOMPARE(w.File1->count(), 0);
-        QTest::mouseClick(w.Command7, Qt::LeftButton);
-        QCOMPARE(w.File1->currentRow(), -1);
-        QCOMPARE(w.Label3->text(), QString("このフォルダには棋譜ファイルがありません。"));
+        QVERIFY(control<razo::FolderList>(w, "Dir1")->setPath(empty));
+        QCOMPARE(control<QListWidget>(w, "File1")->count(), 0);
+        QTest::mouseClick(control<QPushButton>(w, "Command7"), Qt::LeftButton);
+        QCOMPARE(control<QListWidget>(w, "File1")->currentRow(), -1);
+        QCOMPARE(control<QLabel>(w, "Label3")->text(), QString("このフォルダには棋譜ファイルがありません。"));
     }
 
     // The information line follows the selection and the check box.
     void informationLine() {
         Form1& w = open();
         select("game.csa");
-        QCOMPARE(w.Label3->text(), QString("game.csa"));
-        QTest::mouseClick(w.Check1, Qt::LeftButton, {}, QPoint(5, 6));
-        QVERIFY(w.Check1->isChecked());
-        QCOMPARE(w.Label3->text(), QString("【研究会】 甲 - 乙(4手)"));
+        QCOMPARE(control<QLabel>(w, "Label3")->text(), QString("game.csa"));
+        QTest::mouseClick(control<QCheckBox>(w, "Check1"), Qt::LeftButton, {}, QPoint(5, 6));
+        QVERIFY(control<QCheckBox>(w, "Check1")->isChecked());
+        QCOMPARE(control<QLabel>(w, "Label3")->text(), QString("【研究会】 甲 - 乙(4手)"));
         select("drop.csa");
-        QCOMPARE(w.Label3->text(), QString("  - (2手)"));  // no event, no names
-        QTest::mouseClick(w.Check1, Qt::LeftButton, {}, QPoint(5, 6));
-        QCOMPARE(w.Label3->text(), QString("drop.csa"));
+        QCOMPARE(control<QLabel>(w, "Label3")->text(), QString("  - (2手)"));  // no event, no names
+        QTest::mouseClick(control<QCheckBox>(w, "Check1"), Qt::LeftButton, {}, QPoint(5, 6));
+        QCOMPARE(control<QLabel>(w, "Label3")->text(), QString("drop.csa"));
     }
 
     // A current row nobody selected (the list's first row on a first run) opens and
     // shows nothing; the line follows only what the user selected.
     void informationLineNeedsASelection() {
         Form1& w = open();
-        w.Check1->setChecked(true);
+        control<QCheckBox>(w, "Check1")->setChecked(true);
         {
-            const QSignalBlocker quiet(w.File1);
-            w.File1->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+            const QSignalBlocker quiet(control<QListWidget>(w, "File1"));
+            control<QListWidget>(w, "File1")->setCurrentRow(0, QItemSelectionModel::NoUpdate);
         }
-        QVERIFY(w.File1->currentItem() && !w.File1->currentItem()->isSelected());
-        QMetaObject::invokeMethod(w.Check1, "clicked", Q_ARG(bool, true));
-        QCOMPARE(w.Label3->text(), QString());
+        QVERIFY(control<QListWidget>(w, "File1")->currentItem() &&
+                !control<QListWidget>(w, "File1")->currentItem()->isSelected());
+        QMetaObject::invokeMethod(control<QCheckBox>(w, "Check1"), "clicked", Q_ARG(bool, true));
+        QCOMPARE(control<QLabel>(w, "Label3")->text(), QString());
         select("game.csa");
-        QCOMPARE(w.Label3->text(), QString("【研究会】 甲 - 乙(4手)"));
-        w.File1->clearSelection();
-        QCOMPARE(w.Label3->text(), QString());
-        w.answer = [](const QString&, QMessageBox::StandardButtons) { return QMessageBox::Ok; };
+        QCOMPARE(control<QLabel>(w, "Label3")->text(), QString("【研究会】 甲 - 乙(4手)"));
+        control<QListWidget>(w, "File1")->clearSelection();
+        QCOMPARE(control<QLabel>(w, "Label3")->text(), QString());
+        w.modal().setAnswerer([](const QString&, QMessageBox::StandardButtons) { return QMessageBox::Ok; });
         w.startCommand();
-        QCOMPARE(w.shown.value(w.shown.size() - 1), QString("棋譜ファイルを選択してください。"));
+        QCOMPARE(w.modal().shown().value(w.modal().shown().size() - 1), QString("棋譜ファイルを選択してください。"));
     }
 
     // The folder list: the chain down to the current folder, then its subfolders.
@@ -83,35 +87,39 @@ private slots:
         for (const char* d : {"sub/b", "sub/A", "sub/c"}) QVERIFY(QDir(rec()).mkpath(d));
         QVERIFY(putFile(rec() + "/sub/A/x.csa", kGame));
         Form1& w = open();
-        w.Label3->setText("stale");
-        QVERIFY(w.Dir1->setPath(rec() + "/sub"));
-        const int current = w.Dir1->currentRow();
-        QCOMPARE(w.Dir1->item(current)->data(Qt::UserRole).toString(), rec() + "/sub");
+        control<QLabel>(w, "Label3")->setText("stale");
+        QVERIFY(control<razo::FolderList>(w, "Dir1")->setPath(rec() + "/sub"));
+        const int current = control<razo::FolderList>(w, "Dir1")->currentRow();
+        QCOMPARE(control<razo::FolderList>(w, "Dir1")->item(current)->data(Qt::UserRole).toString(),
+                 rec() + "/sub");
         QStringList below;
-        for (int i = current + 1; i < w.Dir1->count(); ++i) below << w.Dir1->item(i)->text().trimmed();
+        for (int i = current + 1; i < control<razo::FolderList>(w, "Dir1")->count(); ++i)
+            below << control<razo::FolderList>(w, "Dir1")->item(i)->text().trimmed();
         QCOMPARE(below, (QStringList{"A", "b", "c"}));
-        QCOMPARE(w.Label3->text(), QString());
-        QCOMPARE(w.File1->count(), 0);
+        QCOMPARE(control<QLabel>(w, "Label3")->text(), QString());
+        QCOMPARE(control<QListWidget>(w, "File1")->count(), 0);
         // Double click enters a folder and the file list follows.
-        doubleClick(w.Dir1, w.Dir1->model()->index(current + 1, 0));
-        QCOMPARE(w.Dir1->path(), rec() + "/sub/A");
-        QCOMPARE(w.File1->count(), 1);
+        doubleClick(control<razo::FolderList>(w, "Dir1"),
+                    control<razo::FolderList>(w, "Dir1")->model()->index(current + 1, 0));
+        QCOMPARE(control<razo::FolderList>(w, "Dir1")->path(), rec() + "/sub/A");
+        QCOMPARE(control<QListWidget>(w, "File1")->count(), 1);
         // Enter on an ancestor goes back up; a folder that is gone changes nothing.
-        w.Dir1->setCurrentRow(w.Dir1->currentRow() - 1);
-        QTest::keyClick(w.Dir1, Qt::Key_Return);
-        QCOMPARE(w.Dir1->path(), rec() + "/sub");
-        QVERIFY(!w.Dir1->setPath(rec() + "/gone"));
-        QCOMPARE(w.Dir1->path(), rec() + "/sub");
+        control<razo::FolderList>(w, "Dir1")->setCurrentRow(
+            control<razo::FolderList>(w, "Dir1")->currentRow() - 1);
+        QTest::keyClick(control<razo::FolderList>(w, "Dir1"), Qt::Key_Return);
+        QCOMPARE(control<razo::FolderList>(w, "Dir1")->path(), rec() + "/sub");
+        QVERIFY(!control<razo::FolderList>(w, "Dir1")->setPath(rec() + "/gone"));
+        QCOMPARE(control<razo::FolderList>(w, "Dir1")->path(), rec() + "/sub");
         // Choosing a drive moves the folder list to its root; one that cannot be
         // entered is ignored. Folders stand in for a second and a missing drive.
-        w.Drive1->addItem(rec() + "/sub/b");
-        w.Drive1->addItem(rec() + "/missing");
-        w.Label3->setText("stale");
-        w.Drive1->setCurrentIndex(w.Drive1->count() - 2);
-        QCOMPARE(w.Dir1->path(), rec() + "/sub/b");
-        QCOMPARE(w.Label3->text(), QString());
-        w.Drive1->setCurrentIndex(w.Drive1->count() - 1);
-        QCOMPARE(w.Dir1->path(), rec() + "/sub/b");
+        control<QComboBox>(w, "Drive1")->addItem(rec() + "/sub/b");
+        control<QComboBox>(w, "Drive1")->addItem(rec() + "/missing");
+        control<QLabel>(w, "Label3")->setText("stale");
+        control<QComboBox>(w, "Drive1")->setCurrentIndex(control<QComboBox>(w, "Drive1")->count() - 2);
+        QCOMPARE(control<razo::FolderList>(w, "Dir1")->path(), rec() + "/sub/b");
+        QCOMPARE(control<QLabel>(w, "Label3")->text(), QString());
+        control<QComboBox>(w, "Drive1")->setCurrentIndex(control<QComboBox>(w, "Drive1")->count() - 1);
+        QCOMPARE(control<razo::FolderList>(w, "Dir1")->path(), rec() + "/sub/b");
     }
 
     void drives_data() {
@@ -178,9 +186,9 @@ private slots:
         QFETCH(bool, starts);
         Form1& w = open();
         select("game.csa");
-        QTest::keyClick(w.File1, Qt::Key(key), modifiers);
-        QCOMPARE(w.Frame1->isHidden(), starts);
-        QCOMPARE(w.m_gototitle->isEnabled(), starts);
+        QTest::keyClick(control<QListWidget>(w, "File1"), Qt::Key(key), modifiers);
+        QCOMPARE(control<QFrame>(w, "Frame1")->isHidden(), starts);
+        QCOMPARE(control<QAction>(w, "m_gototitle")->isEnabled(), starts);
     }
 
     // Letters typed in the file list search it, before any game and after one: the
@@ -197,33 +205,35 @@ private slots:
         const auto restore = qScopeGuard([interval] { QApplication::setKeyboardInputInterval(interval); });
         for (int round = 0; round < 2; ++round) {
             select("game.csa");
-            w.File1->setFocus();
-            QTest::keyClick(w.File1, Qt::Key_H);
-            QVERIFY(w.Frame1->isVisible());
-            QCOMPARE(w.File1->currentItem()->text(), QString("hoge.csa"));
-            QVERIFY(w.File1->currentItem()->isSelected());
-            w.Option6->click();  // 出題: H is ヒント there
+            control<QListWidget>(w, "File1")->setFocus();
+            QTest::keyClick(control<QListWidget>(w, "File1"), Qt::Key_H);
+            QVERIFY(control<QFrame>(w, "Frame1")->isVisible());
+            QCOMPARE(control<QListWidget>(w, "File1")->currentItem()->text(), QString("hoge.csa"));
+            QVERIFY(control<QListWidget>(w, "File1")->currentItem()->isSelected());
+            control<QRadioButton>(w, "Option6")->click();  // 出題: H is ヒント there
             start("game.csa", false, false, "0");
-            QVERIFY(w.Frame1->isHidden());
+            QVERIFY(control<QFrame>(w, "Frame1")->isHidden());
             QTest::keyClick(&w, Qt::Key_H);
-            QVERIFY2(w.Label2->text().contains(QStringLiteral("歩を動かします")),
-                     qPrintable(w.Label2->text()));
-            w.m_gototitle->trigger();
+            QVERIFY2(control<QLabel>(w, "Label2")->text().contains(QStringLiteral("歩を動かします")),
+                     qPrintable(control<QLabel>(w, "Label2")->text()));
+            control<QAction>(w, "m_gototitle")->trigger();
         }
     }
 
     void doubleClickStarts() {
         Form1& w = open();
-        const auto item = w.File1->findItems("game.csa", Qt::MatchExactly).value(0);
-        doubleClick(w.File1, w.File1->model()->index(w.File1->row(item), 0));
-        QVERIFY(w.Frame1->isHidden());
+        const auto item = control<QListWidget>(w, "File1")->findItems("game.csa", Qt::MatchExactly).value(0);
+        doubleClick(
+            control<QListWidget>(w, "File1"),
+            control<QListWidget>(w, "File1")->model()->index(control<QListWidget>(w, "File1")->row(item), 0));
+        QVERIFY(control<QFrame>(w, "Frame1")->isHidden());
     }
 
     void firstRunWritesDefaults() {
         Form1& w = open();
-        QCOMPARE(w.Text1->text(), QString("500"));
-        QVERIFY(!w.Check1->isChecked());
-        QCOMPARE(w.Dir1->path(), rec());
+        QCOMPARE(control<QLineEdit>(w, "Text1")->text(), QString("500"));
+        QVERIFY(!control<QCheckBox>(w, "Check1")->isChecked());
+        QCOMPARE(control<razo::FolderList>(w, "Dir1")->path(), rec());
         w.close();
         QCOMPARE(fileBytes(ini()),
                  "500\r\n\"" + rec().toUtf8() + "\"\r\n,0,0\r\n\r\n" + kReserved + kReserved + kReserved);
@@ -275,17 +285,20 @@ private slots:
         QDir::setCurrent(tmp_.path());
         w_ = std::make_unique<Form1>(ini());
         Form1& w = *w_;
-        QCOMPARE(w.Text1->text(), text1);
-        QCOMPARE(w.Dir1->path(), folder == "@" ? rec() : QDir::currentPath());
-        QCOMPARE(w.Option2->isChecked(), option2);
-        QCOMPARE(w.Option4->isChecked(), option4);
-        QCOMPARE(w.Check1->isChecked(), checked);
-        QCOMPARE(w.File1->currentItem() ? w.File1->currentItem()->text() : QString(), selected);
-        if (checked && !selected.isEmpty()) QCOMPARE(w.Label3->text(), QString("【研究会】 甲 - 乙(4手)"));
+        QCOMPARE(control<QLineEdit>(w, "Text1")->text(), text1);
+        QCOMPARE(control<razo::FolderList>(w, "Dir1")->path(), folder == "@" ? rec() : QDir::currentPath());
+        QCOMPARE(control<QRadioButton>(w, "Option2")->isChecked(), option2);
+        QCOMPARE(control<QRadioButton>(w, "Option4")->isChecked(), option4);
+        QCOMPARE(control<QCheckBox>(w, "Check1")->isChecked(), checked);
+        QCOMPARE(control<QListWidget>(w, "File1")->currentItem()
+                     ? control<QListWidget>(w, "File1")->currentItem()->text()
+                     : QString(),
+                 selected);
+        if (checked && !selected.isEmpty()) QCOMPARE(control<QLabel>(w, "Label3")->text(), QString("【研究会】 甲 - 乙(4手)"));
         w.close();
         const QList<QByteArray> lines = iniLines(ini());
         QCOMPARE(lines.value(0), text1.toUtf8() + "\r");
-        QCOMPARE(lines.value(1), "\"" + w.Dir1->path().toUtf8() + "\"\r");
+        QCOMPARE(lines.value(1), "\"" + control<razo::FolderList>(w, "Dir1")->path().toUtf8() + "\"\r");
         QCOMPARE(lines.value(2), line3 + "\r");
         QCOMPARE(lines.value(3), line4 + "\r");
     }
@@ -293,7 +306,7 @@ private slots:
     void startThenCloseWritesOptions() {
         Form1& w = open();
         start("game.csa", true, true, "250");
-        w.Text1->setText("999");  // typed after the start: not saved
+        control<QLineEdit>(w, "Text1")->setText("999");  // typed after the start: not saved
         w.close();
         const QList<QByteArray> lines = iniLines(ini());
         QCOMPARE(lines.value(0), QByteArray("250\r"));

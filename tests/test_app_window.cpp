@@ -87,38 +87,40 @@ private slots:
         QCOMPARE(w.font().family(), QString("ＭＳ ゴシック"));
         QCOMPARE(w.font().pointSize(), 9);
         for (QListWidget* l : w.List1) QCOMPARE(l->font().family(), QString("ＭＳ Ｐゴシック"));
-        QCOMPARE(w.Label2->font().pointSize(), 12);
-        QVERIFY(w.Label2->font().bold());
-        QVERIFY(w.Label4[0]->alignment() & Qt::AlignRight);
-        QVERIFY(!w.Image1->pixmap().isNull());
-        QVERIFY(!w.Image2->pixmap().isNull());
-        QVERIFY(w.Picture2->isHidden());
-        QCOMPARE(w.Picture2->size(), QSize(344, 288));
-        QVERIFY(w.Picture1->hasMouseTracking());
-        QCOMPARE(w.m_dummy->title(), QString("メニュー"));
-        QCOMPARE(w.m_gototitle->text(), QString("タイトルへ戻る"));
-        QVERIFY(!w.m_gototitle->isEnabled());
-        QCOMPARE(w.m_ende->text(), QString("終了する"));
+        QCOMPARE(control<QLabel>(w, "Label2")->font().pointSize(), 12);
+        QVERIFY(control<QLabel>(w, "Label2")->font().bold());
+        QVERIFY(control<QLabel>(w, "Label4_0")->alignment() & Qt::AlignRight);
+        QVERIFY(!control<QLabel>(w, "Image1")->pixmap().isNull());
+        QVERIFY(!control<QLabel>(w, "Image2")->pixmap().isNull());
+        QVERIFY(control<QLabel>(w, "Picture2")->isHidden());
+        QCOMPARE(control<QLabel>(w, "Picture2")->size(), QSize(344, 288));
+        QVERIFY(control<razo::BoardView>(w, "Picture1")->hasMouseTracking());
+        QCOMPARE(control<QMenu>(w, "m_dummy")->title(), QString("メニュー"));
+        QCOMPARE(control<QAction>(w, "m_gototitle")->text(), QString("タイトルへ戻る"));
+        QVERIFY(!control<QAction>(w, "m_gototitle")->isEnabled());
+        QCOMPARE(control<QAction>(w, "m_ende")->text(), QString("終了する"));
         QVERIFY(w.m_dummy2->isSeparator());
-        QCOMPARE(w.m_about->text(), QString("about"));
+        QCOMPARE(control<QAction>(w, "m_about")->text(), QString("about"));
     }
 
     // The title panel lies over the whole game screen until a game starts.
     void titlePanelCovers() {
         Form1& w = open();
-        QVERIFY(w.Frame1->isVisible());
+        QVERIFY(control<QFrame>(w, "Frame1")->isVisible());
         for (const QPoint p : {QPoint(265, 230), QPoint(30, 100), QPoint(490, 490)}) {
             QWidget* top = w.centralWidget()->childAt(p);
-            QVERIFY(top == w.Frame1 || w.Frame1->isAncestorOf(top));
+            QVERIFY(top == control<QFrame>(w, "Frame1") || control<QFrame>(w, "Frame1")->isAncestorOf(top));
         }
         moveTo(squarePoint(5, 5));
         QCOMPARE(w.st.mx, 0);               // the board beneath sees no pointer
-        QVERIFY(!w.Command3->isEnabled());  // nor can a key reach the buttons beneath
-        QCOMPARE(w.focusWidget(), static_cast<QWidget*>(w.File1));
+        QVERIFY(
+            !control<QPushButton>(w, "Command3")->isEnabled());  // nor can a key reach the buttons beneath
+        QCOMPARE(w.focusWidget(), static_cast<QWidget*>(control<QListWidget>(w, "File1")));
         start("game.csa", false, false);
-        QVERIFY(w.Frame1->isHidden());
-        QVERIFY(w.Command3->isEnabled());
-        QCOMPARE(w.centralWidget()->childAt(265, 230), static_cast<QWidget*>(w.Picture1));
+        QVERIFY(control<QFrame>(w, "Frame1")->isHidden());
+        QVERIFY(control<QPushButton>(w, "Command3")->isEnabled());
+        QCOMPARE(w.centralWidget()->childAt(265, 230),
+                 static_cast<QWidget*>(control<razo::BoardView>(w, "Picture1")));
     }
 
     void quitQuestion_data() {
@@ -134,8 +136,8 @@ private slots:
         QFETCH(bool, closes);
         Form1& w = open();
         reply_ = answer;
-        w.m_ende->trigger();
-        QCOMPARE(w.shown, QStringList{"終了してもよろしいですか？"});
+        control<QAction>(w, "m_ende")->trigger();
+        QCOMPARE(w.modal().shown(), QStringList{"終了してもよろしいですか？"});
         QCOMPARE(asked_.value(0), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         QCOMPARE(w.isVisible(), !closes);
         QCOMPARE(QFile::exists(ini()), closes);  // closing saves, staying does not
@@ -143,19 +145,19 @@ private slots:
 
     void aboutBox() {
         Form1& w = open();
-        w.m_about->trigger();
-        QCOMPARE(w.shown.size(), 1);
-        QVERIFY(w.shown[0].contains("razo") && w.shown[0].contains(RAZO_VERSION));
+        control<QAction>(w, "m_about")->trigger();
+        QCOMPARE(w.modal().shown().size(), 1);
+        QVERIFY(w.modal().shown()[0].contains("razo") && w.modal().shown()[0].contains(RAZO_VERSION));
         QCOMPARE(asked_.value(0), QMessageBox::StandardButtons(QMessageBox::Ok));
         QVERIFY(w.isVisible());
     }
 
     void startWithoutSelection() {
         Form1& w = open();
-        QTest::mouseClick(w.Command6, Qt::LeftButton);
-        QCOMPARE(w.shown, QStringList{"棋譜ファイルを選択してください。"});
-        QVERIFY(w.Frame1->isVisible());
-        QVERIFY(!w.m_gototitle->isEnabled());
+        QTest::mouseClick(control<QPushButton>(w, "Command6"), Qt::LeftButton);
+        QCOMPARE(w.modal().shown(), QStringList{"棋譜ファイルを選択してください。"});
+        QVERIFY(control<QFrame>(w, "Frame1")->isVisible());
+        QVERIFY(!control<QAction>(w, "m_gototitle")->isEnabled());
     }
 
     // A start hands the options and the wait over and shows the game screen; going
@@ -163,21 +165,22 @@ private slots:
     void startAndBackToTitle() {
         Form1& w = open();
         start("game.csa", true, true, "");
-        QVERIFY(w.Frame1->isHidden());
-        QVERIFY(w.m_gototitle->isEnabled());
-        QCOMPARE(w.Text1->text(), QString("0"));
+        QVERIFY(control<QFrame>(w, "Frame1")->isHidden());
+        QVERIFY(control<QAction>(w, "m_gototitle")->isEnabled());
+        QCOMPARE(control<QLineEdit>(w, "Text1")->text(), QString("0"));
         QCOMPARE(w.windowTitle(), QString("razo - 研究会"));
-        QCOMPARE(w.Label4[1]->text(), QString("先手：甲"));
-        QCOMPARE(w.Label4[0]->text(), QString("後手：乙"));
-        QCOMPARE(w.Label2->text(), QString("初手、▲７六歩(77)。\r\n2手目、△３四歩(33)を指してください。"));
+        QCOMPARE(control<QLabel>(w, "Label4_1")->text(), QString("先手：甲"));
+        QCOMPARE(control<QLabel>(w, "Label4_0")->text(), QString("後手：乙"));
+        QCOMPARE(control<QLabel>(w, "Label2")->text(),
+                 QString("初手、▲７六歩(77)。\r\n2手目、△３四歩(33)を指してください。"));
         QVERIFY(pauses_.isEmpty());
         w.st.list1[0] << "▲歩";
-        w.m_gototitle->trigger();
-        QVERIFY(w.Frame1->isVisible());
-        QVERIFY(!w.m_gototitle->isEnabled());
+        control<QAction>(w, "m_gototitle")->trigger();
+        QVERIFY(control<QFrame>(w, "Frame1")->isVisible());
+        QVERIFY(!control<QAction>(w, "m_gototitle")->isEnabled());
         QCOMPARE(w.windowTitle(), QString("razo"));  // the record's event left with it
         QVERIFY(w.st.list1[0].isEmpty());
-        QCOMPARE(w.List1[0]->count(), 0);
+        QCOMPARE(control<QListWidget>(w, "List1_0")->count(), 0);
     }
 
     // The board picture is made by the first start, not while the window comes up; the
@@ -191,11 +194,11 @@ private slots:
             return razo::BanReload(w.st, fresh).isEmpty() && w.pic.image == fresh.image;
         };
         start("game.csa", false, true, "0");
-        QVERIFY(w.Frame1->isHidden());
+        QVERIFY(control<QFrame>(w, "Frame1")->isHidden());
         QVERIFY(same());
-        w.m_gototitle->trigger();
+        control<QAction>(w, "m_gototitle")->trigger();
         start("drop.csa", false, false, "0");
-        QVERIFY(w.Frame1->isHidden());
+        QVERIFY(control<QFrame>(w, "Frame1")->isHidden());
         QVERIFY(same());
     }
 
@@ -227,25 +230,27 @@ private slots:
         Form1& w = open();
         start("game.csa", false, false, "250");
         pressAt(7, 7);
-        QCOMPARE(w.Label2->text(), QString("▲歩を持った。\r\n初手、▲７六歩(77)を指してください。"));
+        QCOMPARE(control<QLabel>(w, "Label2")->text(),
+                 QString("▲歩を持った。\r\n初手、▲７六歩(77)を指してください。"));
         QVERIFY(pauses_.isEmpty());
         pressAt(7, 6);
         QCOMPARE(pauses_, QList<int>{250});
         QCOMPARE(w.st.ban[7][6], QString("+FU"));
         QCOMPARE(w.st.ban[3][4], QString("-FU"));
-        QCOMPARE(w.Label2->text(), QString("2手目、△３四歩。\r\n3手目、▲２六歩(27)を指してください。"));
+        QCOMPARE(control<QLabel>(w, "Label2")->text(),
+                 QString("2手目、△３四歩。\r\n3手目、▲２六歩(27)を指してください。"));
     }
 
     void dropFromStand() {
         Form1& w = open();
         start("drop.csa", false, false);
-        QCOMPARE(w.List1[0]->count(), 1);
-        QListWidgetItem* kaku = w.List1[0]->item(0);
+        QCOMPARE(control<QListWidget>(w, "List1_0")->count(), 1);
+        QListWidgetItem* kaku = control<QListWidget>(w, "List1_0")->item(0);
         QCOMPARE(kaku->text(), QString("▲角"));
-        QTest::mouseClick(w.List1[0]->viewport(), Qt::LeftButton, {},
-                          w.List1[0]->visualItemRect(kaku).center());
-        QVERIFY(w.Label2->text().startsWith("▲角を持った。"));
-        QCOMPARE(w.List1[0]->count(), 0);
+        QTest::mouseClick(control<QListWidget>(w, "List1_0")->viewport(), Qt::LeftButton, {},
+                          control<QListWidget>(w, "List1_0")->visualItemRect(kaku).center());
+        QVERIFY(control<QLabel>(w, "Label2")->text().startsWith("▲角を持った。"));
+        QCOMPARE(control<QListWidget>(w, "List1_0")->count(), 0);
         pressAt(5, 5);
         QCOMPARE(w.st.ban[5][5], QString("+KA"));
         QCOMPARE(pauses_.size(), 1);
@@ -254,25 +259,26 @@ private slots:
     void advanceButton() {
         Form1& w = open();
         start("game.csa", false, false, "120");
-        QTest::mouseClick(w.Command3, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(w, "Command3"), Qt::LeftButton);
         QCOMPARE(pauses_, QList<int>{120});
         QCOMPARE(w.st.tesu, 3);
-        QCOMPARE(w.Label2->text(), QString("2手目、△３四歩。\r\n3手目、▲２六歩(27)を指してください。"));
+        QCOMPARE(control<QLabel>(w, "Label2")->text(),
+                 QString("2手目、△３四歩。\r\n3手目、▲２六歩(27)を指してください。"));
     }
 
     // "x" hides the guidance; the hidden state outlives going back to the title.
     void guidanceToggle() {
         Form1& w = open();
         start("game.csa", false, false);
-        QTest::mouseClick(w.Command4, Qt::LeftButton);
-        QVERIFY(w.Label2->isHidden());
-        QCOMPARE(w.Command4->text(), QString("<"));
-        w.m_gototitle->trigger();
+        QTest::mouseClick(control<QPushButton>(w, "Command4"), Qt::LeftButton);
+        QVERIFY(control<QLabel>(w, "Label2")->isHidden());
+        QCOMPARE(control<QPushButton>(w, "Command4")->text(), QString("<"));
+        control<QAction>(w, "m_gototitle")->trigger();
         start("game.csa", false, false);
-        QVERIFY(w.Label2->isHidden());
-        QTest::mouseClick(w.Command4, Qt::LeftButton);
-        QVERIFY(!w.Label2->isHidden());
-        QCOMPARE(w.Command4->text(), QString("x"));
+        QVERIFY(control<QLabel>(w, "Label2")->isHidden());
+        QTest::mouseClick(control<QPushButton>(w, "Command4"), Qt::LeftButton);
+        QVERIFY(!control<QLabel>(w, "Label2")->isHidden());
+        QCOMPARE(control<QPushButton>(w, "Command4")->text(), QString("x"));
     }
 
     // During the pause the reply's announcement and the user's move, framed, are on
@@ -282,20 +288,21 @@ private slots:
         start("game.csa", false, false, "300");
         pressAt(7, 7);
         QTest::qWait(50);  // let the pick-up reach the screen
-        const QImage lifted = w.Picture1->grab().toImage();
+        const QImage lifted = control<razo::BoardView>(w, "Picture1")->grab().toImage();
         w.pauseHook = nullptr;
         QImage during;
         QString announced;
         moveTo(squarePoint(7, 6));
         // Armed after the pointer move; it fires while the pause runs.
         QTimer::singleShot(50, &w, [&] {
-            during = w.Picture1->grab().toImage();
-            announced = w.Label2->text();
+            during = control<razo::BoardView>(w, "Picture1")->grab().toImage();
+            announced = control<QLabel>(w, "Label2")->text();
             moveTo(squarePoint(2, 7));  // the next move's piece
-            QTest::mouseClick(w.Picture1, Qt::LeftButton, {}, squarePoint(2, 7));
-            QTest::mouseDClick(w.Picture1, Qt::LeftButton, {}, squarePoint(2, 7));
+            QTest::mouseClick(control<razo::BoardView>(w, "Picture1"), Qt::LeftButton, {}, squarePoint(2, 7));
+            QTest::mouseDClick(control<razo::BoardView>(w, "Picture1"), Qt::LeftButton, {},
+                               squarePoint(2, 7));
         });
-        QTest::mouseClick(w.Picture1, Qt::LeftButton, {}, squarePoint(7, 6));
+        QTest::mouseClick(control<razo::BoardView>(w, "Picture1"), Qt::LeftButton, {}, squarePoint(7, 6));
         // The click returns with the pause running, the reply not yet played.
         QVERIFY(w.pausing());
         QCOMPARE(w.st.tesu, 1);
@@ -320,7 +327,8 @@ private slots:
         QVERIFY(w.st.held().isEmpty());
         QCOMPARE(w.st.ban[2][7], QString("+FU"));
         QCOMPARE(w.st.tesu, 3);
-        QCOMPARE(w.Label2->text(), QString("2手目、△３四歩。\r\n3手目、▲２六歩(27)を指してください。"));
+        QCOMPARE(control<QLabel>(w, "Label2")->text(),
+                 QString("2手目、△３四歩。\r\n3手目、▲２六歩(27)を指してください。"));
     }
 
     // A close while the pause runs plays the reply at once, saves the settings and closes:

@@ -24,6 +24,17 @@
 
 namespace winscene {
 
+// A control of the window by its documented objectName (List1(0) is "List1_0"). A name
+// that is not there stops the test program at once, naming it.
+template <class T> T* control(const QObject& w, const QString& name) {
+    T* c = w.findChild<T*>(name);
+    if (!c) qFatal("no control %s of that type in the window", qPrintable(name));
+    return c;
+}
+template <class T> T* control(const QObject& w, const char* name) {
+    return control<T>(w, QLatin1String(name));
+}
+
 inline const QByteArray kReserved = "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n";
 inline const QByteArray kRows =
     "P1-KY-KE-GI-KI-OU-KI-GI-KE-KY\r\nP2 * -HI *  *  *  *  * -KA * \r\n"
@@ -86,35 +97,36 @@ struct Scene {
     Form1& open() {
         QDir::setCurrent(rec());
         w_ = std::make_unique<Form1>(ini());
-        w_->answer = [this](const QString&, QMessageBox::StandardButtons b) {
+        w_->modal().setAnswerer([this](const QString&, QMessageBox::StandardButtons b) {
             asked_ << b;
             return reply_;
-        };
+        });
         w_->pauseHook = [this](int ms) { pauses_ << ms; };
         w_->show();
         return *w_;
     }
     void select(const QString& name) {
-        const auto found = w_->File1->findItems(name, Qt::MatchExactly);
+        const auto found = control<QListWidget>(*w_, "File1")->findItems(name, Qt::MatchExactly);
         QVERIFY(!found.isEmpty());
-        QTest::mouseClick(w_->File1->viewport(), Qt::LeftButton, {},
-                          w_->File1->visualItemRect(found.first()).center());
+        QTest::mouseClick(control<QListWidget>(*w_, "File1")->viewport(), Qt::LeftButton, {},
+                          control<QListWidget>(*w_, "File1")->visualItemRect(found.first()).center());
     }
     void moveTo(const QPoint& p) {
-        QTest::mouseMove(w_->Picture1, p);
+        QTest::mouseMove(control<razo::BoardView>(*w_, "Picture1"), p);
         QCoreApplication::processEvents();  // pointer moves arrive through the window system queue
     }
     void pressAt(int file, int rank) {
         moveTo(squarePoint(file, rank));
-        QTest::mouseClick(w_->Picture1, Qt::LeftButton, {}, squarePoint(file, rank));
+        QTest::mouseClick(control<razo::BoardView>(*w_, "Picture1"), Qt::LeftButton, {},
+                          squarePoint(file, rank));
     }
     // Starts rec/name with the given options through the real controls.
     void start(const QString& name, bool second, bool reversed, const QString& wait = "250") {
         select(name);
-        (second ? w_->Option2 : w_->Option1)->click();
-        (reversed ? w_->Option4 : w_->Option3)->click();
-        w_->Text1->setText(wait);
-        QTest::mouseClick(w_->Command6, Qt::LeftButton);
+        (second ? control<QRadioButton>(*w_, "Option2") : control<QRadioButton>(*w_, "Option1"))->click();
+        (reversed ? control<QRadioButton>(*w_, "Option4") : control<QRadioButton>(*w_, "Option3"))->click();
+        control<QLineEdit>(*w_, "Text1")->setText(wait);
+        QTest::mouseClick(control<QPushButton>(*w_, "Command6"), Qt::LeftButton);
     }
 
     // A fresh record folder with the two records, no settings file, no window. Qt's
