@@ -84,6 +84,7 @@ Form1::Form1(const QString& iniPath, QWidget* parent)
     wireUi();
     wireHandlers();
     wireQuiz();
+    wireStudy();
     loadStep();
     trainingLog = new razo::FormLog(*this);
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
@@ -108,6 +109,7 @@ void Form1::wireUi() {
         List1[1]->repaint();
         Image1->repaint();
         Label2->repaint();
+        presentStudy();
     };
     ui.pause = [this](int ms) { pauseMs(ms); };
     ui.caption = [this](const QString& t) { setWindowTitle(t); };

@@ -13,6 +13,7 @@
 #include "app/cmdline.h"
 #include "app/options.h"
 #include "app/settings.h"
+#include "core/gametree.h"
 #include "core/state.h"
 #include "display/banpicture.h"
 #include "replay/quiz.h"
@@ -33,6 +34,9 @@ class QPushButton;
 class QRadioButton;
 class QShortcut;
 class QTemporaryDir;
+namespace razo {
+class StudyView;
+}
 
 namespace razo {
 class BoardView;
@@ -170,6 +174,15 @@ private:
     std::optional<bool> askPromotion(int file, int rank);
     void showSummaryWindow(const razo::Summary& s);
     void saveOptions();
+    // The study view (研究): a resizable window mirroring the game (app/form1_study.cpp).
+    void wireStudy();
+    void setStudyView(bool on);
+    void presentStudy();
+    QAction* m_study = nullptr;
+    razo::StudyView* study_ = nullptr;
+    razo::GameTree studyTree_;
+    QString studyKey_;
+    bool studyQueued_ = false;
     void wireUi();
     // Runs f now, or right after the running handler when one is running (a menu
     // chosen during the pause acts once the reply is on the board).

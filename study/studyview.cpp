@@ -25,6 +25,17 @@ QString recordKeyOf(const Game& st) {
     return key;
 }
 
+bool sameBoard(const Game& st, const Position& pos) {
+    for (int f = 1; f <= 9; ++f)
+        for (int r = 1; r <= 9; ++r) {
+            const Piece p = pos.at(makeSquare(f, r));
+            const QString want =
+                isPiece(p) ? QString(colorOf(p) == White ? u'-' : u'+') + csaCode(typeOf(p)) : QString();
+            if (st.ban[size_t(f)][size_t(r)] != want) return false;
+        }
+    return true;
+}
+
 }  // namespace
 
 StudyView::StudyView(QWidget* parent)
@@ -83,10 +94,13 @@ void StudyView::showGame(const Game& st, const GameTree& tree) {
         userFlip_ = false;
         applyFlip();
     }
-    const int played = qMax(0, st.tesu - 1);
+    int played = qMax(0, st.tesu - 1);
+    const std::vector<int> line = tree.mainLine();
+    // The trainer shows the player's move before it counts it: the board is then already
+    // the position after ply tesu.
+    if (played < int(line.size()) && sameBoard(st, tree.positionAt(line[size_t(played)]))) ++played;
     // One ply further is a piece put down (by the player or the reply); a jump (a start
     // at a later ply, a take-back) is no move heard.
-    const std::vector<int> line = tree.mainLine();
     if (played_ >= 0 && played == played_ + 1 && played <= int(line.size()))
         sounds_.play(soundOf(tree.nodes[size_t(line[size_t(played - 1)])].move));
     played_ = played;
