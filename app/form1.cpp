@@ -93,6 +93,7 @@ Form1::Form1(const QString& iniPath, QWidget* parent)
     wireUi();
     wireHandlers();
     wireQuiz();
+    wireStudy();
     loadStep();
     trainingLog = new razo::FormLog(*this);
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
@@ -115,6 +116,7 @@ void Form1::wireUi() {
         List1[1]->repaint();
         Image1->repaint();
         Label2->repaint();
+        presentStudy();
     };
     ui.wait = [this](int ms, std::function<void()> then) { pauseMs(ms, std::move(then)); };
     ui.caption = [this](const QString& t) { setWindowTitle(t); };

@@ -15,6 +15,7 @@
 #include "app/options.h"
 #include "app/settings.h"
 #include "app/titlepanel.h"
+#include "core/gametree.h"
 #include "core/state.h"
 #include "display/banpicture.h"
 #include "replay/quiz.h"
@@ -36,6 +37,9 @@ class QRadioButton;
 class QShortcut;
 class QTemporaryDir;
 class QTimer;
+namespace razo {
+class StudyView;
+}
 
 namespace razo {
 class BoardView;
@@ -166,6 +170,15 @@ private:
     std::optional<bool> askPromotion(int file, int rank);
     void showSummaryWindow(const razo::Summary& s);
     void saveOptions();
+    // The study view (研究): a resizable window mirroring the game (app/form1_study.cpp).
+    void wireStudy();
+    void setStudyView(bool on);
+    void presentStudy();
+    QAction* m_study = nullptr;
+    razo::StudyView* study_ = nullptr;
+    razo::GameTree studyTree_;
+    QString studyKey_;
+    bool studyQueued_ = false;
     void wireUi();
     // Runs f now, or right after the running handler when one is running (a menu
     // chosen during the pause acts once the reply is on the board).

@@ -114,7 +114,7 @@ void Form1::wireQuiz() {
 }
 
 void Form1::saveOptions() {
-    razo::Options o;
+    razo::Options o = razo::readOptions(optionsPath_);  // keeps what this panel does not show
     o.mode = (ownChoice_ ? ownChoice_->quiz : Option6->isChecked()) ? 1 : 0;
     o.startPly = ownChoice_ ? ownChoice_->startPly : Text2->text();
     o.standardNotation = Check2->isChecked();

@@ -30,6 +30,11 @@ Options readOptions(const QString& path) {
     const QString ply = s.value(QStringLiteral("trainer/startPly")).toString();
     if (ply.size() <= kLongestStartPly) o.startPly = ply;
     o.standardNotation = s.value(QStringLiteral("trainer/standardNotation")).toString() == u"true";
+    o.komaoto = s.value(QStringLiteral("sound/komaoto")).toString() != u"false";
+    bool ok = false;
+    const int volume = s.value(QStringLiteral("sound/volume")).toString().toInt(&ok);
+    if (ok && volume >= 0 && volume <= 100) o.komaotoVolume = volume;
+    o.view = s.value(QStringLiteral("window/view")).toString() == u"study" ? 1 : 0;
     return o;
 }
 
@@ -42,6 +47,10 @@ bool writeOptions(const QString& path, const Options& o) {
     s.setValue(QStringLiteral("trainer/startPly"), o.startPly.left(kLongestStartPly));
     s.setValue(QStringLiteral("trainer/standardNotation"),
                o.standardNotation ? QStringLiteral("true") : QStringLiteral("false"));
+    s.setValue(QStringLiteral("sound/komaoto"), o.komaoto ? QStringLiteral("true") : QStringLiteral("false"));
+    s.setValue(QStringLiteral("sound/volume"), QString::number(qBound(0, o.komaotoVolume, 100)));
+    s.setValue(QStringLiteral("window/view"),
+               o.view == 1 ? QStringLiteral("study") : QStringLiteral("standard"));
     s.sync();
     return s.status() == QSettings::NoError;
 }

@@ -10,6 +10,9 @@ struct Options {
     int mode = 0;                   // 0 並べ (documented), 1 出題 (quiz)
     QString startPly;               // 開始手数 as typed; checked when a game starts
     bool standardNotation = false;  // the documented mode names moves in standard notation
+    bool komaoto = true;            // 駒音: the sound of the pieces
+    int komaotoVolume = 70;         // 0..100
+    int view = 0;                   // 0 標準 (the documented game screen), 1 研究 (study)
     bool operator==(const Options&) const = default;
 };
 

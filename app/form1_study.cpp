@@ -1,0 +1,68 @@
+// The study view as a second view of the game: one menu action switches between it and
+// the documented screen, the choice is kept in razo-options.ini, and the view mirrors
+// the game after every step.
+#include <QAction>
+#include <QMenu>
+
+#include "app/form1.h"
+#include "core/loadany.h"
+#include "study/studyview.h"
+
+namespace {
+const QString kStudy = QStringLiteral("研究"), kStandard = QStringLiteral("標準");
+}
+
+void Form1::wireStudy() {
+    m_study = new QAction(kStudy, this);
+    m_study->setObjectName(QStringLiteral("m_study"));
+    m_dummy->insertAction(m_ende, m_study);
+    connect(m_study, &QAction::triggered, this, [this] { setStudyView(!(study_ && study_->isVisible())); });
+    // Remembered, but opened only once a game is on the screen.
+    if (razo::readOptions(optionsPath_).view == 1) setStudyView(true), study_->hide();
+}
+
+void Form1::setStudyView(bool on) {
+    if (on && !study_) {
+        study_ = new razo::StudyView(this);
+        study_->setWindowFlag(Qt::Window);
+        study_->resize(960, 620);
+    }
+    razo::Options o = razo::readOptions(optionsPath_);
+    o.view = on ? 1 : 0;
+    razo::writeOptions(optionsPath_, o);
+    m_study->setText(on ? kStandard : kStudy);
+    if (!study_) return;
+    const razo::Options now = razo::readOptions(optionsPath_);
+    study_->sounds().setEnabled(now.komaoto);
+    study_->sounds().setVolume(now.komaotoVolume);
+    study_->setVisible(on);
+    if (on) presentStudy();
+}
+
+void Form1::presentStudy() {
+    if (!study_ || !m_study || m_study->text() != kStandard) return;
+    if (!study_->isVisible()) study_->show();
+    // The tree is read from the record as loaded: by now the board is past its start.
+    const QString key = st.lastfile + QString::number(st.lasttesu) + st.moves[1] + st.moves[2];
+    if (key != studyKey_) {
+        studyKey_ = key;
+        razo::Game fresh;
+        const bool read =
+            !trainer.input.file.isEmpty() &&
+            !razo::loadAnyRecord(fresh, trainer.input.folder, trainer.input.file, trainer.input.options)
+                 .failed();
+        // A record that cannot be read again (a pasted one) shows its board without a move list.
+        studyTree_ = read ? razo::buildGameTree(fresh) : razo::GameTree{};
+        if (!read) studyTree_.nodes.emplace_back();
+    }
+    study_->showGame(st, studyTree_);
+    // The reply is put on the board after the last step shown: shown too once the
+    // running handler is done.
+    if (busy_ > 0 && !studyQueued_) {
+        studyQueued_ = true;
+        whenIdle([this] {
+            studyQueued_ = false;
+            presentStudy();
+        });
+    }
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The sound of the pieces (駒音): a wooden click when a piece is put down and a heavier
+// knock for a capture. Listeners hear of every sound (the tests count them without any
+// audio device); the speakers only when Qt Multimedia is built in and the machine has
+// an audio output. Without one nothing is played and nothing is said.
+#include <QObject>
+#include <QString>
+#include <vector>
+
+#include "core/position.h"
+
+class QSoundEffect;
+
+namespace razo {
+
+enum class PieceSound { PutDown, Capture };
+
+class SoundListener {
+public:
+    virtual ~SoundListener() = default;
+    virtual void soundPlayed(PieceSound s, int volume) = 0;
+};
+
+// The sound of a move: a capture when it takes a piece.
+inline PieceSound soundOf(const Move& m) {
+    return m.captured != kEmpty ? PieceSound::Capture : PieceSound::PutDown;
+}
+
+class KomaOto : public QObject {
+    Q_OBJECT
+public:
+    explicit KomaOto(QObject* parent = nullptr);
+    ~KomaOto() override;
+
+    // Off: nothing is played and no listener hears anything.
+    void setEnabled(bool on) { enabled_ = on; }
+    bool enabled() const { return enabled_; }
+    // 0..100; values outside are taken as the nearest end.
+    void setVolume(int volume);
+    int volume() const { return volume_; }
+
+    void addListener(SoundListener* l);
+    void removeListener(SoundListener* l);
+
+    void play(PieceSound s);
+    // Whether sounds reach a speaker on this machine.
+    bool hasAudio() const;
+
+private:
+    QSoundEffect* effect(PieceSound s);
+
+    bool enabled_ = true;
+    int volume_ = 70;
+    std::vector<SoundListener*> listeners_;
+    QSoundEffect* put_ = nullptr;
+    QSoundEffect* capture_ = nullptr;
+    bool probed_ = false, audio_ = false;
+};
+
+}  // namespace razo

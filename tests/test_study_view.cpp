@@ -1,0 +1,132 @@
+// The study view mirroring a game: the move list follows the plies played, each new
+// ply is heard once (put down or capture), a view opened mid-game shows the same game
+// without a sound, and the board turns for 後手 and with 反転 / F.
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QtTest>
+
+#include "core/gamepos.h"
+#include "core/loadany.h"
+#include "study/movepanel.h"
+#include "study/pieceart.h"
+#include "study/studyboard.h"
+#include "study/studystand.h"
+#include "study/studyview.h"
+
+using namespace razo;
+
+namespace {
+
+struct Counter : SoundListener {
+    int put = 0, capture = 0;
+    void soundPlayed(PieceSound s, int) override { (s == PieceSound::Capture ? capture : put) += 1; }
+};
+
+const QString kRecord = QStringLiteral(
+    "手合割：平手\n手数----指手---------消費時間--\n*始まり\n   1 ７六歩(77)\n   2 ３四歩(33)\n"
+    "   3 ２二角成(88)\n*角交換\n   4 同　銀(31)\n");
+
+// The game as the trainer leaves it after `played` plies: the pieces on ban, the hands
+// on the stands, tesu the next ply.
+void playTo(Game& st, const GameTree& tree, int played) {
+    const std::vector<int> line = tree.mainLine();
+    const Position pos = tree.positionAt(played > 0 ? line[size_t(played - 1)] : 0);
+    for (int f = 1; f <= 9; ++f)
+        for (int r = 1; r <= 9; ++r) {
+            const Piece p = pos.at(makeSquare(f, r));
+            st.ban[size_t(f)][size_t(r)] =
+                isPiece(p) ? QString(colorOf(p) == White ? u'-' : u'+') + csaCode(typeOf(p)) : QString();
+        }
+    const int first = st.rev() == 1 ? 1 : 0;
+    for (int n = 0; n < 2; ++n) {
+        st.list1[size_t(n)].clear();
+        const Color c = n == first ? Black : White;
+        for (int t = Pawn; t <= Gold; ++t)
+            for (int k = 0; k < pos.hand(c, PieceType(t)); ++k)
+                st.list1[size_t(n)] << pieceKanji(PieceType(t), c);
+    }
+    st.tesu = played + 1;
+}
+
+}  // namespace
+
+class StudyViewTest : public QObject {
+    Q_OBJECT
+private slots:
+    void followsTheGame();
+    void openedMidGame();
+    void turnsForTheSecondPlayer();
+};
+
+void StudyViewTest::followsTheGame() {
+    Game st;
+    QVERIFY(!loadAnyBytes(st, kRecord.toUtf8(), QStringLiteral("a.kif"), {}).failed());
+    const GameTree tree = buildGameTree(st);
+    StudyView view;
+    Counter c;
+    view.sounds().addListener(&c);
+    for (int played = 0; played <= 4; ++played) {
+        playTo(st, tree, played);
+        view.showGame(st, tree);
+        view.showGame(st, tree);  // shown again (a repaint, a wrong click): nothing heard
+        QCOMPARE(view.panel()->view().lines.size(), played);
+        QCOMPARE(view.board()->position().at(makeSquare(7, 6)) != kEmpty, played >= 1);
+    }
+    QCOMPARE(view.panel()->commentBox()->toPlainText(), QString());  // ply 4 has none
+    QCOMPARE(c.put, 2);
+    QCOMPARE(c.capture, 2);
+    QCOMPARE(view.stand(Black)->entries().size(), 1);  // the bishop taken at ply 3
+    QCOMPARE(view.stand(White)->entries().size(), 1);
+
+    // Back to ply 3 (a take-back): the list shrinks, the comment of ply 3 shows, no sound.
+    playTo(st, tree, 3);
+    view.showGame(st, tree);
+    QCOMPARE(view.panel()->view().lines.size(), 3);
+    QCOMPARE(view.panel()->commentBox()->toPlainText(), QStringLiteral("角交換"));
+    QCOMPARE(c.put + c.capture, 4);
+}
+
+void StudyViewTest::openedMidGame() {
+    Game st;
+    QVERIFY(!loadAnyBytes(st, kRecord.toUtf8(), QStringLiteral("a.kif"), {}).failed());
+    const GameTree tree = buildGameTree(st);
+    playTo(st, tree, 2);
+    StudyView view;
+    Counter c;
+    view.sounds().addListener(&c);
+    view.showGame(st, tree);
+    QCOMPARE(view.panel()->view().lines, (QStringList{"   1 ▲７六歩", "   2 △３四歩"}));
+    QVERIFY(view.board()->position().at(makeSquare(7, 6)) == makePiece(Black, Pawn));
+    QCOMPARE(c.put + c.capture, 0);
+    playTo(st, tree, 3);
+    view.showGame(st, tree);
+    QCOMPARE(c.capture, 1);
+}
+
+void StudyViewTest::turnsForTheSecondPlayer() {
+    for (bool second : {false, true}) {
+        Game st;
+        LoadOptions opt;
+        opt.secondPlayer = second;
+        QVERIFY(!loadAnyBytes(st, kRecord.toUtf8(), QStringLiteral("a.kif"), opt).failed());
+        const GameTree tree = buildGameTree(st);
+        st.userside = second ? 1 : 0;
+        StudyView view;
+        view.resize(800, 560);
+        view.showGame(st, tree);
+        QCOMPARE(view.board()->flipped(), second);
+        view.toggleFlip();
+        QCOMPARE(view.board()->flipped(), !second);
+        QTest::keyClick(&view, Qt::Key_F);
+        QCOMPARE(view.board()->flipped(), second);
+        // A step of the same game keeps the player's choice.
+        view.toggleFlip();
+        st.label2 = QStringLiteral("次の手");
+        view.showGame(st, tree);
+        QCOMPARE(view.board()->flipped(), !second);
+        QCOMPARE(view.guidance()->text(), QStringLiteral("次の手"));
+    }
+}
+
+QTEST_MAIN(StudyViewTest)
+#include "test_study_view.moc"
