@@ -146,27 +146,14 @@ void FormLog::gameStarted(const Trainer& tr) {
     game_.reset();
     if (!opened_) open();  // a record started from the command line before the first event
     if (!log_->isOn()) return;
-    const StartInput& in = tr.input;
-    Game fresh;
-    const LoadResult loaded = loadAnyRecord(fresh, in.folder, in.file, in.options);
-    if (loaded.failed()) return;
-    QString folder = in.folder;
-    if (!folder.endsWith(u'/')) folder += u'/';
-    const QString path = QDir::cleanPath(folder + in.file);
-    const std::optional<RecordFormat> f = formatOfName(in.file);
-    const QString format = !f || *f == RecordFormat::Csa ? QStringLiteral("CSA")
-                           : *f == RecordFormat::Kif     ? QStringLiteral("KIF")
-                                                         : QStringLiteral("KI2");
-    // The loader gives the event as the window caption, "razo - 第1局".
-    QString event = loaded.caption.value_or(QString());
-    const QString prefix = fresh.apptitle + QStringLiteral(" - ");
-    if (event.startsWith(prefix)) event = event.mid(prefix.size());
-    else if (event == fresh.apptitle) event.clear();
-    const store::RecordInfo info = store::recordInfo(fresh, path, event, format);
+    // The record as the start read it: the log never opens the file again.
+    const store::RecordInfo& info = tr.record;
+    if (info.hash.isEmpty()) return;
+    const QString path = info.path;
     const store::Mode mode = session_                ? store::Mode::Review
                              : tr.mode == Mode::Quiz ? store::Mode::Quiz
                                                      : store::Mode::Replay;
-    game_ = log_->startGame(info, mode, in.options.secondPlayer ? 1 : 0);
+    game_ = log_->startGame(info, mode, tr.input.options.secondPlayer ? 1 : 0);
     log_->noteFolder(QFileInfo(path).absolutePath());
     noteWrites();
 }

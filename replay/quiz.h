@@ -15,6 +15,7 @@
 #include "display/banpicture.h"
 #include "replay/replay.h"
 #include "replay/ui.h"
+#include "store/log.h"
 
 namespace razo {
 
@@ -99,12 +100,13 @@ struct Trainer {
     std::function<Verdict(const MoveRecord&)> judge;
 
     // The game in progress (set by startTraining).
-    StartInput input;        // to play the same record again
-    QVector<PlyInfo> plies;  // index = ply; sized lasttesu + 1
-    QList<int> only;         // quiz plies asked, ascending; empty: every user move
-    bool userFirst = true;   // the user plays the odd plies
-    int framed = 0;          // ply whose destination is framed on the board, 0 none
-    bool ended = false;      // the record has ended (the summary was offered)
+    StartInput input;          // to play the same record again
+    store::RecordInfo record;  // the record as it was read for this start, for the log
+    QVector<PlyInfo> plies;    // index = ply; sized lasttesu + 1
+    QList<int> only;           // quiz plies asked, ascending; empty: every user move
+    bool userFirst = true;     // the user plays the odd plies
+    int framed = 0;            // ply whose destination is framed on the board, 0 none
+    bool ended = false;        // the record has ended (the summary was offered)
     // The user's move is on screen and the reply waits for the pause to end (Ui::after):
     // every input is dropped until it is played.
     bool pausing = false;

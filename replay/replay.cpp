@@ -78,6 +78,11 @@ StartResult loadForStart(Game& st, const Ui& ui, const StartInput& in, Names& na
     ui.setCaption(st.apptitle);
     const LoadResult r = loadAnyRecord(st, folder, in.file, in.options);
     if (r.caption) ui.setCaption(*r.caption);
+    // The loader gives the event as the window caption, "razo - 第1局".
+    names.event = r.caption.value_or(QString());
+    const QString prefix = st.apptitle + QStringLiteral(" - ");
+    if (names.event.startsWith(prefix)) names.event = names.event.mid(prefix.size());
+    else if (names.event == st.apptitle) names.event.clear();
     if (r.failed()) {
         ui.say(r.message);
         return StartResult::LoadFailed;

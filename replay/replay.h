@@ -28,6 +28,7 @@ enum class StartResult { NoFile, FileError, LoadFailed, Refused, Started };
 
 struct Names {
     QString label4[2];  // Label4(0) right, Label4(1) left
+    QString event;      // the record's event or title; empty when it names none
 };
 
 // The start command. On Started the window hides the title panel and enables

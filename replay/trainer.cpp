@@ -4,11 +4,13 @@
 #include "replay/steps.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <algorithm>
 #include <utility>
 
 #include "core/gamepos.h"
 #include "core/komamove.h"
+#include "core/loadany.h"
 #include "core/notation.h"
 #include "core/pieces.h"
 #include "core/piecetable.h"
@@ -228,6 +230,23 @@ QVector<PlyInfo> readPlies(const Game& st) {
 
 }  // namespace
 
+namespace {
+
+// What the log keeps of the record, taken from the game just loaded (before any move
+// is played or a cut-short record is trimmed), so the log never reads the file again
+// and its hash is the one a fresh load gives.
+store::RecordInfo recordAsLoaded(const Game& st, const StartInput& in, const QString& event) {
+    QString folder = in.folder;
+    if (!folder.endsWith(u'/')) folder += u'/';
+    const std::optional<RecordFormat> f = formatOfName(in.file);
+    const QString format = !f || *f == RecordFormat::Csa ? QStringLiteral("CSA")
+                           : *f == RecordFormat::Kif     ? QStringLiteral("KIF")
+                                                         : QStringLiteral("KI2");
+    return store::recordInfo(st, QDir::cleanPath(folder + in.file), event, format);
+}
+
+}  // namespace
+
 StartResult startTraining(Game& st, Trainer& tr, Picture& pic, const Ui& ui, const StartInput& in,
                           Names& names) {
     tr.input = in;
@@ -241,8 +260,10 @@ StartResult startTraining(Game& st, Trainer& tr, Picture& pic, const Ui& ui, con
     tr.stopNote.clear();
     resetMove(tr);
     if (ui.hintLine) ui.hintLine(QString());
+    tr.record = store::RecordInfo();
     const StartResult r = loadForStart(st, ui, in, names);
     if (r != StartResult::Started) return r;
+    tr.record = recordAsLoaded(st, in, names.event);
     tr.userFirst = userMovesFirst(st);
 
     // Every move is read with the rules engine before the game starts, and a record is

@@ -4,8 +4,10 @@
 // cannot be played.
 #include <QtTest>
 
+#include "core/loadany.h"
 #include "core/pieces.h"
 #include "replay/quiz.h"
+#include "store/recordhash.h"
 #include "test_replay_support.h"
 
 using namespace razo;
@@ -14,6 +16,44 @@ using namespace replaytest;
 class ReplayAnswers : public QObject {
     Q_OBJECT
 private slots:
+    // The log learns the record from the start's own read: the hash, names and length a
+    // fresh load of the file gives, also for a record the start trims at an impossible
+    // move and for one started at a later ply; the file may be gone by then.
+    void recordAsTheStartReadIt_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("startPly");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("event");
+        // clang-format off
+        QTest::newRow("CSA")        << "r.csa" << QString("N+先\nN-後\n$EVENT:順位戦\n" + kEight) << ""  << "CSA" << "順位戦";
+        QTest::newRow("later ply")  << "r.csa" << kEight                                            << "5" << "CSA" << "";
+        QTest::newRow("cut short")  << "r.kif" << QString("手合割：平手\n棋戦：棋聖戦\n   1 ７六歩(77)\n   2 ３四歩(33)\n"
+                                                          "   3 ２一角成(88)\n")                      << ""  << "KIF" << "棋聖戦";
+        // clang-format on
+    }
+    void recordAsTheStartReadIt() {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QFETCH(QString, startPly);
+        QFETCH(QString, format);
+        QFETCH(QString, event);
+        for (int mode : {int(Mode::Replay), int(Mode::Quiz)}) {
+            Fixture fx{Mode(mode)};
+            QCOMPARE(fx.start(text, false, startPly, name), StartResult::Started);
+            Game fresh;
+            QVERIFY(!loadAnyRecord(fresh, fx.dir.path(), name, {}).failed());
+            QVERIFY(QFile::remove(fx.dir.filePath(name)));
+            const store::RecordInfo& r = fx.tr.record;
+            QCOMPARE(r.hash, store::recordHash(fresh));
+            QCOMPARE(r.path, QDir::cleanPath(fx.dir.filePath(name)));
+            QCOMPARE(r.format, format);
+            QCOMPARE(r.event, event);
+            QCOMPARE(r.sente, fresh.sente);
+            QCOMPARE(r.moves, fresh.tesu - 1);
+        }
+    }
+
     // A KIF record that goes on with an impossible move (the bishop jumping 8八→2一):
     // the game ends at the stop, by hand or by 「進める」, from either side and in either
     // mode, and the end says where and why; the impossible move is never played.
