@@ -64,19 +64,19 @@ StartResult loadForStart(Game& st, const Ui& ui, const StartInput& in, Names& na
     }
     QString folder = in.folder;
     if (!folder.endsWith(u'/')) folder += u'/';
-    {
-        QFile f(folder + in.file);
-        if (!QFileInfo(f).isFile() || !f.open(QIODevice::ReadOnly)) {
-            ui.say(QStringLiteral("ファイルエラーです。"));
-            return StartResult::FileError;
-        }
+    // The file is read here once; the load below works on these bytes.
+    std::optional<QByteArray> bytes;
+    if (QFileInfo(folder + in.file).isFile()) bytes = readFileBytes(folder + in.file);
+    if (!bytes) {
+        ui.say(QStringLiteral("ファイルエラーです。"));
+        return StartResult::FileError;
     }
     // A piece picked up in an earlier game must not carry into this one: the input
     // handlers assume an empty hand whenever a source square or a drop is awaited.
     st.held().clear();
     // A record without an event must not keep the caption of the one before it.
     ui.setCaption(st.apptitle);
-    const LoadResult r = loadAnyRecord(st, folder, in.file, in.options);
+    const LoadResult r = loadAnyBytes(st, *bytes, in.file, in.options);
     if (r.caption) ui.setCaption(*r.caption);
     // The loader gives the event as the window caption, "razo - 第1局".
     names.event = r.caption.value_or(QString());
