@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/mate.h"
+#include "core/usimove.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ void BM_MateSet(benchmark::State& state) {
         for (const Problem& p : set) {
             razo::MateSearch search;
             QStringList found;
-            for (const razo::Move& m : search.matingMoves(p.pos, p.plies)) found.append(razo::usiText(m));
+            for (const razo::Move& m : search.matingMoves(p.pos, p.plies)) found.append(razo::moveToUsi(m));
             found.sort();
             const razo::MateResult r = search.findMate(p.pos, p.plies);
             if (found != p.first || r.status != razo::MateResult::Mate || r.length != p.plies) {

@@ -316,24 +316,6 @@ Defence MateSearch::longestDefence(const Position& pos, int plies) {
     return out;
 }
 
-QString usiText(const Move& m) {
-    auto square = [](int sq) { return QString::number(fileOf(sq)) + QChar(u'a' + rankOf(sq) - 1); };
-    if (m.isDrop()) {
-        static const char kLetters[] = " PLNSBRG";
-        const int t = m.drop >= Pawn && m.drop <= Gold ? int(m.drop) : 0;
-        return QChar(kLetters[t]) + QStringLiteral("*") + square(m.to);
-    }
-    return square(m.from) + square(m.to) + (m.promote ? QStringLiteral("+") : QString());
-}
-
-std::optional<Move> moveFromUsi(const Position& pos, const QString& text) {
-    MoveList list;
-    generateLegal(pos, list);
-    for (const Move& m : list)
-        if (usiText(m) == text) return m;
-    return std::nullopt;
-}
-
 bool givesCheck(const Position& pos, const Move& m) {
     Position p = pos;
     p.doMove(m);

@@ -87,10 +87,6 @@ private:
     std::unique_ptr<Impl> d_;
 };
 
-// The move in USI notation ("7g7f", "8h2b+", "G*5b"), as engines and test tables use.
-QString usiText(const Move& m);
-// The legal move of pos written as usiText writes it; empty when there is none.
-std::optional<Move> moveFromUsi(const Position& pos, const QString& text);
 // Whether the side to move gives check by playing m.
 bool givesCheck(const Position& pos, const Move& m);
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "core/mate.h"
+#include "core/usimove.h"
 
 using namespace razo;
 
@@ -60,7 +61,7 @@ public:
         generateLegal(pos, list);
         for (const Move& m : list) {
             pos.doMove(m);
-            if (pos.inCheck() && defenderMated(pos, plies - 1)) out.append(usiText(m));
+            if (pos.inCheck() && defenderMated(pos, plies - 1)) out.append(moveToUsi(m));
             pos.undoMove(m);
         }
         return out;
@@ -72,7 +73,7 @@ private:
 
 QStringList texts(const QList<Move>& moves) {
     QStringList out;
-    for (const Move& m : moves) out.append(usiText(m));
+    for (const Move& m : moves) out.append(moveToUsi(m));
     return out;
 }
 
@@ -138,10 +139,10 @@ void TestCoreMate::problems() {
     QCOMPARE(r.status, MateResult::Mate);
     QCOMPARE(r.length, plies);
     QVERIFY(r.line.size() % 2 == 1 && r.line.size() <= plies);
-    QVERIFY(expected.contains(usiText(r.line.first())));
+    QVERIFY(expected.contains(moveToUsi(r.line.first())));
     Position p = pos;
     for (int i = 0; i < r.line.size(); ++i) {
-        QVERIFY2(isLegal(p, r.line[i]), qPrintable(usiText(r.line[i])));
+        QVERIFY2(isLegal(p, r.line[i]), qPrintable(moveToUsi(r.line[i])));
         p.doMove(r.line[i]);
         if (i % 2 == 0) QVERIFY(p.inCheck());
     }
@@ -181,7 +182,7 @@ void TestCoreMate::refused() {
     MateSearch search;
     QVERIFY(!texts(search.matingMoves(pos, plies)).contains(move));
     QCOMPARE(Brute().matingMoves(pos, plies).contains(move), false);
-    const std::optional<Move> m = moveFromUsi(pos, move);
+    const std::optional<Move> m = usiToMove(pos, move);
     QCOMPARE(m.has_value(), legal);
     if (!m) return;
     pos.doMove(*m);
@@ -254,7 +255,7 @@ void TestCoreMate::longestDefence() {
     QFETCH(int, length);
     QFETCH(bool, useless);
     Position pos = position(sfen);
-    const std::optional<Move> m = moveFromUsi(pos, attack);
+    const std::optional<Move> m = usiToMove(pos, attack);
     QVERIFY(m);
     pos.doMove(*m);
     MateSearch search;
@@ -266,7 +267,7 @@ void TestCoreMate::longestDefence() {
         QVERIFY(!Brute().attackerMates(pos, plies - 1));
         return;
     }
-    QCOMPARE(usiText(d.move), reply);
+    QCOMPARE(moveToUsi(d.move), reply);
     QCOMPARE(d.length, length);
     QCOMPARE(d.useless, useless);
 }
@@ -274,8 +275,8 @@ void TestCoreMate::longestDefence() {
 // The row above means something only if the interposition really lasts longer.
 void TestCoreMate::uselessIsLongerAsItStands() {
     Position pos = position(QStringLiteral("7k1/8g/5L3/9/5R3/4B4/9/9/9 b BG 1"));
-    pos.doMove(*moveFromUsi(pos, QStringLiteral("4e2e")));
-    pos.doMove(*moveFromUsi(pos, QStringLiteral("1b2b")));
+    pos.doMove(*usiToMove(pos, QStringLiteral("4e2e")));
+    pos.doMove(*usiToMove(pos, QStringLiteral("1b2b")));
     Brute brute;
     QVERIFY(!brute.attackerMates(pos, 3));
     QVERIFY(brute.attackerMates(pos, 5));
@@ -284,13 +285,13 @@ void TestCoreMate::uselessIsLongerAsItStands() {
 void TestCoreMate::usiRoundTrip() {
     const Position pos = position(QStringLiteral("9/3P5/5Rs1k/9/8l/8L/9/9/9 b PR 1"));
     for (const char* text : {"4c3c+", "4c3c", "R*5e", "P*2d"}) {
-        const std::optional<Move> m = moveFromUsi(pos, QString::fromLatin1(text));
+        const std::optional<Move> m = usiToMove(pos, QString::fromLatin1(text));
         QVERIFY2(m, text);
-        QCOMPARE(usiText(*m), QString::fromLatin1(text));
+        QCOMPARE(moveToUsi(*m), QString::fromLatin1(text));
     }
     for (const char* text :
          {"P*2a", "P*6d", "4c3d+", "B*5e", "x"})  // last rank, 二歩, no promotion, not held
-        QVERIFY2(!moveFromUsi(pos, QString::fromLatin1(text)), text);
+        QVERIFY2(!usiToMove(pos, QString::fromLatin1(text)), text);
 }
 
 void TestCoreMate::commandLine_data() {

@@ -17,6 +17,7 @@
 #include "core/komamove.h"
 #include "core/loadany.h"
 #include "core/mate.h"
+#include "core/usimove.h"
 #include "core/position.h"
 #include "core/record.h"
 #include "core/validate.h"
@@ -109,7 +110,7 @@ int mateCommand(const QStringList& args) {
     razo::MateSearch search;
     bool complete = false;
     const QList<razo::Move> first = search.matingMoves(*r.position, plies, &complete);
-    for (const razo::Move& m : first) write(razo::usiText(m) + u'\n');
+    for (const razo::Move& m : first) write(razo::moveToUsi(m) + u'\n');
     const razo::MateResult mate = search.findMate(*r.position, plies);
     if (mate.status != razo::MateResult::Mate || !complete) {
         write(mate.status == razo::MateResult::NoMate && complete ? QStringLiteral("no mate\n")
@@ -117,7 +118,7 @@ int mateCommand(const QStringList& args) {
         return 1;
     }
     QStringList line;
-    for (const razo::Move& m : mate.line) line.append(razo::usiText(m));
+    for (const razo::Move& m : mate.line) line.append(razo::moveToUsi(m));
     write(QStringLiteral("mate ") + QString::number(mate.length) + QStringLiteral(": ") + line.join(u' ') +
           u'\n');
     return 0;
