@@ -5,7 +5,6 @@
 #include <QMenu>
 
 #include "app/form1.h"
-#include "core/loadany.h"
 #include "study/studyview.h"
 
 namespace {
@@ -42,18 +41,11 @@ void Form1::setStudyView(bool on) {
 void Form1::presentStudy() {
     if (!study_ || !m_study || m_study->text() != kStandard) return;
     if (!study_->isVisible()) study_->show();
-    // The tree is read from the record as loaded: by now the board is past its start.
-    const QString key = st.lastfile + QString::number(st.lasttesu) + st.moves[1] + st.moves[2];
-    if (key != studyKey_) {
-        studyKey_ = key;
-        razo::Game fresh;
-        const bool read =
-            !trainer.input.file.isEmpty() &&
-            !razo::loadAnyRecord(fresh, trainer.input.folder, trainer.input.file, trainer.input.options)
-                 .failed();
-        // A record that cannot be read again (a pasted one) shows its board without a move list.
-        studyTree_ = read ? razo::buildGameTree(fresh) : razo::GameTree{};
-        if (!read) studyTree_.nodes.emplace_back();
+    // The tree is read from the game as the start loaded it (by now the board is past
+    // its start), once per record.
+    if (trainer.record.hash != studyKey_ || studyTree_.nodes.empty()) {
+        studyKey_ = trainer.record.hash;
+        studyTree_ = razo::buildGameTree(trainer.asLoaded);
     }
     study_->showGame(st, studyTree_);
     // The reply is put on the board after the last step shown: shown too once the

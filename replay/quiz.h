@@ -102,11 +102,12 @@ struct Trainer {
     // The game in progress (set by startTraining).
     StartInput input;          // to play the same record again
     store::RecordInfo record;  // the record as it was read for this start, for the log
-    QVector<PlyInfo> plies;    // index = ply; sized lasttesu + 1
-    QList<int> only;           // quiz plies asked, ascending; empty: every user move
-    bool userFirst = true;     // the user plays the odd plies
-    int framed = 0;            // ply whose destination is framed on the board, 0 none
-    bool ended = false;        // the record has ended (the summary was offered)
+    Game asLoaded;           // the game as the start read it, before any move: views read the record from it
+    QVector<PlyInfo> plies;  // index = ply; sized lasttesu + 1
+    QList<int> only;         // quiz plies asked, ascending; empty: every user move
+    bool userFirst = true;   // the user plays the odd plies
+    int framed = 0;          // ply whose destination is framed on the board, 0 none
+    bool ended = false;      // the record has ended (the summary was offered)
     // The user's move is on screen and the reply waits for the pause to end (Ui::after):
     // every input is dropped until it is played.
     bool pausing = false;

@@ -264,6 +264,7 @@ StartResult startTraining(Game& st, Trainer& tr, Picture& pic, const Ui& ui, con
     const StartResult r = loadForStart(st, ui, in, names);
     if (r != StartResult::Started) return r;
     tr.record = recordAsLoaded(st, in, names.event);
+    tr.asLoaded = st;
     tr.userFirst = userMovesFirst(st);
 
     // Every move is read with the rules engine before the game starts, and a record is
