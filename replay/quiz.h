@@ -4,10 +4,13 @@
 // later ply and putting a lifted piece back. All state lives in a plain Trainer the
 // window owns next to the Game; no widgets here.
 #include <QList>
+#include <QMap>
+#include <QStringList>
 #include <QString>
 #include <QVector>
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "core/position.h"
@@ -46,6 +49,12 @@ struct MoveRecord {
     // named the move, so the answer says nothing about remembering it.
     bool shown = false;
     Verdict verdict = Verdict::Accepted;
+    // A move other than the record's that a judge accepted ("▲２六歩"): counted as right
+    // at the first try; the record's move was then played in its place.
+    QString alternative;
+    // The player's move that the judge let the game follow (a mate in a tsume problem, a
+    // listed variation): move and text name it, and the line went on from it.
+    bool followed = false;
 };
 
 // Whether an answer may create or move a review item. A move shown to the player never
@@ -89,6 +98,27 @@ struct Snapshot {
     int framed = 0;  // the ply whose destination carries the last-move frame, 0 none
 };
 
+// A legal move other than the record's, made by the player while a judge of such moves
+// is set (Trainer::judgeOther).
+struct OtherMove {
+    int ply = 0;
+    Move move;
+    QString text;     // standard notation with the side mark, "▲２六歩"
+    Position before;  // the position it was made in
+};
+
+// What becomes of such a move.
+struct OtherVerdict {
+    enum Kind {
+        Wrong,    // a miss, as any wrong click
+        Pending,  // not judged yet: input waits for trainerOtherVerdict
+        Accept,   // as good as the record's: counted right, the record's move is played
+        Follow,   // right, and the game goes on from it along `line`
+    } kind = Wrong;
+    QString note;      // Accept and Follow: said above the reply
+    QStringList line;  // Follow: the moves from this ply on as 7-character strings, the player's first
+};
+
 struct Trainer {
     // Chosen before a game.
     Mode mode = Mode::Replay;
@@ -98,6 +128,12 @@ struct Trainer {
     // The verdict on each answered move; empty: Accepted at once. A Pending answer waits
     // in records for trainerVerdict and the game goes on meanwhile.
     std::function<Verdict(const MoveRecord&)> judge;
+    // The quiz mode's judge of a legal move other than the record's; empty: every such
+    // move is wrong and only the record's piece can be lifted (the documented quiz).
+    std::function<OtherVerdict(const Game&, const Trainer&, const OtherMove&)> judgeOther;
+    // Said once the move asked at a ply is revealed (found, shown by the last hint, or
+    // given up), never before: a judge's account of a miss.
+    QMap<int, QString> revealNotes;
 
     // The game in progress (set by startTraining).
     StartInput input;          // to play the same record again
@@ -116,6 +152,15 @@ struct Trainer {
     // played. Empty for a record played to its own end.
     QString stopNote;
     QList<MoveRecord> records;  // answered moves of this game, in answer order
+    // A move other than the record's waiting for the judge: every input waits too.
+    struct PendingOther {
+        OtherMove move;
+        int file = 0, rank = 0;  // where it was put down
+    };
+    std::optional<PendingOther> pendingOther;
+    // How the answer being recorded came about (set just before it is, cleared per move).
+    QString answerAlternative;
+    bool answerFollowed = false;
 
     // The move asked now.
     int misses = 0;
@@ -161,6 +206,11 @@ void trainerLeave(Game& st, Trainer& tr, const Ui& ui);
 // Ui::answered now. False (and nothing done) when no answer at ply waits for one or v
 // is Pending.
 bool trainerVerdict(Trainer& tr, const Ui& ui, int ply, Verdict v);
+
+// The judge's verdict on the other move pending at ply (Trainer::judgeOther returned
+// Pending): carried out as if it had been given at once. False, with nothing done, when
+// no move waits at ply or v is Pending.
+bool trainerOtherVerdict(Game& st, Trainer& tr, Picture& pic, const Ui& ui, int ply, const OtherVerdict& v);
 
 // The figures of the answers so far.
 Summary summarize(const Game& st, const Trainer& tr);

@@ -1,7 +1,7 @@
 // The trainer's loop, the same for both modes: starting a game (at a later ply, or
 // asking some plies only), the request, the pause and the reply, the end, the history
 // for 「戻る」 and the answers. What the modes say differs; how a step runs does not.
-#include "replay/steps.h"
+#include "replay/other.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -87,6 +87,9 @@ void resetMove(Trainer& tr) {
     tr.lift = Lift{};
     tr.wrongPick = Lift{};
     tr.guidanceSeen = !tr.guidanceHidden;
+    tr.pendingOther.reset();
+    tr.answerAlternative.clear();
+    tr.answerFollowed = false;
 }
 
 void record(const Game& st, Trainer& tr, const Ui& ui, int ply, bool gaveUp) {
@@ -100,6 +103,8 @@ void record(const Game& st, Trainer& tr, const Ui& ui, int ply, bool gaveUp) {
     r.firstTry = !gaveUp && tr.misses == 0 && tr.hintRung == 0;
     r.ms = std::max<qint64>(0, now(tr) - tr.askedAt);
     r.shown = rulesOf(tr.mode).namesMove && (tr.guidanceSeen || !tr.guidanceHidden);
+    r.alternative = std::exchange(tr.answerAlternative, QString());
+    r.followed = std::exchange(tr.answerFollowed, false);
     // A move answered again after 「戻る」 keeps its first answer.
     for (const MoveRecord& o : tr.records)
         if (o.ply == r.ply) return;
@@ -196,11 +201,9 @@ void replyAndAsk(Game& st, Trainer& tr, Picture& pic, const Ui& ui, const QStrin
 
 using namespace steps;
 
-namespace {
-
 // Every record move as the rules engine reads it, from the start position in st. The
 // sign of a move decides who plays it, as the record validator does.
-QVector<PlyInfo> readPlies(const Game& st) {
+QVector<PlyInfo> steps::readPlies(const Game& st) {
     QVector<PlyInfo> out(std::max(st.lasttesu, 0) + 1);
     const GamePositionResult g = positionFromGame(st);
     if (!g.position) return out;
@@ -227,8 +230,6 @@ QVector<PlyInfo> readPlies(const Game& st) {
     }
     return out;
 }
-
-}  // namespace
 
 namespace {
 
@@ -257,6 +258,7 @@ StartResult startTraining(Game& st, Trainer& tr, Picture& pic, const Ui& ui, con
     tr.history.clear();
     tr.pausing = false;
     tr.records.clear();
+    tr.revealNotes.clear();
     tr.stopNote.clear();
     resetMove(tr);
     if (ui.hintLine) ui.hintLine(QString());

@@ -30,7 +30,7 @@ QString pieceName(PieceType t) {
 using namespace steps;
 
 void trainerHint(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
-    if (tr.pausing || !rulesOf(tr.mode).hints || tr.ended || locked(st)) return;
+    if (tr.pausing || tr.pendingOther || !rulesOf(tr.mode).hints || tr.ended || locked(st)) return;
     const PlyInfo* p = infoOf(tr, st.tesu);
     if (!p || p->text.isEmpty()) return;
     if (tr.hintRung < 4) ++tr.hintRung;
@@ -49,7 +49,9 @@ void trainerHint(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
         text = p->drop ? kind + QStringLiteral("を青い枠の升に打ちます。")
                        : QStringLiteral("青い枠から青い枠へ動かします。");
         break;
-    default: text = QStringLiteral("正解は") + p->text + QStringLiteral("です。"); break;
+    default:
+        text = lines(QStringLiteral("正解は") + p->text + QStringLiteral("です。"), tr.revealNotes.value(st.tesu));
+        break;
     }
     if (p->drop && tr.hintRung >= 2 && st.held().isEmpty() && ui.selectStand) {
         const QString m = mv(st, st.tesu);
@@ -63,7 +65,7 @@ void trainerHint(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
 }
 
 void trainerBack(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
-    if (tr.pausing || tr.history.empty()) return;
+    if (tr.pausing || tr.pendingOther || tr.history.empty()) return;
     putBackSilently(st, tr);
     if (tr.history.size() <= 1) {
         setLabel(st, ui, QStringLiteral("これ以上戻れません。") + kCrLf + st.msg);

@@ -2,7 +2,7 @@
 // lifted piece back. The documented mode hands each click to replay.cpp and adds only
 // what it cannot know (the lifted piece, the history, the per-move results); the quiz
 // mode judges every click against the record's move as the rules engine reads it.
-#include "replay/steps.h"
+#include "replay/other.h"
 
 #include <QDateTime>
 #include <algorithm>
@@ -56,6 +56,7 @@ void quizPress(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
     const QString there = QStringLiteral("そこは") + squareText(x, y) + QStringLiteral("です。");
     if (st.held().isEmpty()) {
         if (p->drop || sq != p->from || st.ban[size_t(x)][size_t(y)].isEmpty()) {
+            if (liftOther(st, tr, pic, ui, x, y)) return;
             wrong(st, tr, pic, ui, there, x, y);
             return;
         }
@@ -69,7 +70,12 @@ void quizPress(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
         redraw(st, tr, pic, ui);
         return;
     }
-    if (sq != p->to) {
+    // Another piece than the record's, or the record's piece to another square, is a
+    // move of its own: the judge of other moves takes it when one is set.
+    const bool recordPiece = p->drop ? tr.lift.kind == Lift::Stand && mid(st.held(), 2, 2) == csaCode(p->piece)
+                                     : tr.lift.kind == Lift::Board && tr.lift.file * 10 + tr.lift.rank == p->from;
+    if (sq != p->to || (judgesOthers(tr) && !recordPiece)) {
+        if (putDownOther(st, tr, pic, ui, x, y)) return;
         wrong(st, tr, pic, ui, there, x, y);
         return;
     }
@@ -78,6 +84,8 @@ void quizPress(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
         if (ui.choosePromotion) promote = ui.choosePromotion(x, y);
         if (!promote) return;  // the choice was closed: the piece stays in hand
         if (*promote != p->promote) {
+            // The other choice is a move of its own (成 and 不成 may both mate).
+            if (otherChoice(st, tr, pic, ui, x, y, *promote)) return;
             wrong(st, tr, pic, ui, QString(), x, y);
             return;
         }
@@ -87,7 +95,7 @@ void quizPress(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
     record(st, tr, ui, st.tesu, false);
     putBackSilently(st, tr);
     playPly(st, ui, st.tesu);
-    replyAndAsk(st, tr, pic, ui, QString());
+    replyAndAsk(st, tr, pic, ui, tr.revealNotes.value(st.tesu));
 }
 
 void finishDocumented(Game& st, Trainer& tr, Picture& pic, const Ui& ui, int tesuBefore, bool wasLocked) {
@@ -148,7 +156,7 @@ void steps::putBackSilently(Game& st, Trainer& tr) {
 using namespace steps;
 
 void trainerPress(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
-    if (tr.pausing || locked(st) || tr.ended) return;
+    if (tr.pausing || tr.pendingOther || locked(st) || tr.ended) return;
     if (st.mx < 1 || st.mx > 9 || st.my < 1 || st.my > 9) return;
     // A second click on the square a piece came from puts it back.
     if (!st.held().isEmpty() && tr.lift.kind == Lift::Board && st.mx == tr.lift.file &&
@@ -186,7 +194,7 @@ void trainerPress(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
 }
 
 void trainerStandClick(Game& st, Trainer& tr, Picture& pic, const Ui& ui, int n, int row) {
-    if (tr.pausing || locked(st) || tr.ended) return;
+    if (tr.pausing || tr.pendingOther || locked(st) || tr.ended) return;
     if (rulesOf(tr.mode).judgesEveryClick && !st.held().isEmpty() && tr.lift.kind == Lift::Stand) {
         trainerPutBack(st, tr, pic, ui);
         return;
@@ -209,6 +217,7 @@ void trainerStandClick(Game& st, Trainer& tr, Picture& pic, const Ui& ui, int n,
     const QString wanted = code2kanji(mid(m, 1, 1) + csaCode(p->piece));
     if (!p->drop || n < 0 || n > 1 || row >= st.list1[size_t(n)].size() ||
         st.list1[size_t(n)][row] != wanted || n != standOf(st, mid(m, 1, 1))) {
+        if (liftOtherFromStand(st, tr, pic, ui, n, row)) return;
         countMiss(tr, Lift{Lift::Stand, 0, 0, n, row});
         setLabel(st, ui, QStringLiteral("違います。その駒ではありません。") + kCrLf + st.msg);
         return;
@@ -224,7 +233,7 @@ void trainerStandClick(Game& st, Trainer& tr, Picture& pic, const Ui& ui, int n,
 }
 
 void trainerAdvance(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
-    if (tr.pausing) return;
+    if (tr.pausing || tr.pendingOther) return;
     if (!rulesOf(tr.mode).judgesEveryClick) {
         const bool wasLocked = locked(st);
         const int tesuBefore = st.tesu;
@@ -243,11 +252,12 @@ void trainerAdvance(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
     const int ply = st.tesu;
     playPly(st, ui, ply);
     replyAndAsk(st, tr, pic, ui,
-                plyName(ply) + QStringLiteral("は") + moveText(st, tr, ply) + QStringLiteral("でした。"));
+                lines(plyName(ply) + QStringLiteral("は") + moveText(st, tr, ply) + QStringLiteral("でした。"),
+                      tr.revealNotes.value(ply)));
 }
 
 void trainerPutBack(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
-    if (tr.pausing || st.held().isEmpty() || tr.ended) return;
+    if (tr.pausing || tr.pendingOther || st.held().isEmpty() || tr.ended) return;
     putBackSilently(st, tr);
     setLabel(st, ui, st.msg);
     redraw(st, tr, pic, ui);
