@@ -35,6 +35,14 @@ store::MoveResult moveResult(const MoveRecord& m, bool repeat) {
     r.ms = m.ms;
     r.repeat = repeat;
     r.scheduled = schedulesReview(m);
+    r.alternative = m.alternative;
+    if (m.engine) {
+        r.recordEval = m.engine->recordEval;
+        r.playedEval = m.engine->playedEval;
+        r.loss = m.engine->loss;
+        r.bestMove = m.engine->bestMove;
+        r.engine = m.engine->engine;
+    }
     return r;
 }
 

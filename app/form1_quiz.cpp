@@ -187,6 +187,12 @@ void Form1::showSummaryWindow(const razo::Summary& s) {
         add(QStringLiteral("出題"), QString::number(s.asked) + QStringLiteral("手"));
         add(QStringLiteral("一度で正解"), QString::number(s.firstTry) + QStringLiteral("手（") +
                                               QString::number(s.firstTryPercent) + QStringLiteral("％）"));
+        if (!s.alternatives.isEmpty()) {
+            QStringList moves;
+            for (const razo::MoveRecord& r : s.alternatives) moves << r.alternative;
+            add(QStringLiteral("別の好手"), QString::number(s.alternatives.size()) + QStringLiteral("手（") +
+                                                moves.join(QStringLiteral("、")) + QStringLiteral("）"));
+        }
         add(QStringLiteral("ヒント"), QString::number(s.hints) + QStringLiteral("回（") +
                                           QString::number(s.hintedMoves) + QStringLiteral("手）"));
         add(QStringLiteral("進めた"), QString::number(s.gaveUp) + QStringLiteral("手"));

@@ -35,6 +35,14 @@ enum class Verdict {
     Rejected,  // the judge refused it
 };
 
+// What an engine made of a move the player chose instead of the record's: evaluations
+// from 先手's point of view and the loss for the mover, in centipawns.
+struct EngineView {
+    QString engine;  // its name
+    int recordEval = 0, playedEval = 0, loss = 0;
+    QString bestMove;  // USI
+};
+
 // One answered user move. Ui::answered receives it once per ply and game, once it is judged.
 struct MoveRecord {
     int ply = 0;            // 手数 of the move in the record
@@ -55,6 +63,8 @@ struct MoveRecord {
     // The player's move that the judge let the game follow (a mate in a tsume problem, a
     // listed variation): move and text name it, and the line went on from it.
     bool followed = false;
+    // The engine's view of the player's move, when an engine judged one for this answer.
+    std::optional<EngineView> engine;
 };
 
 // Whether an answer may create or move a review item. A move shown to the player never
@@ -76,6 +86,7 @@ struct Summary {
     qint64 totalMs = 0;
     qint64 averageMs = 0;      // totalMs / asked, 0 when nothing was asked
     QList<MoveRecord> missed;  // the moves not right at the first try, in ply order
+    QList<MoveRecord> alternatives;  // right with a move other than the record's, in ply order
     QString stopNote;          // the record was cut short before a move that cannot be played
 };
 
@@ -161,6 +172,7 @@ struct Trainer {
     // How the answer being recorded came about (set just before it is, cleared per move).
     QString answerAlternative;
     bool answerFollowed = false;
+    std::optional<EngineView> answerEngine;  // the first judged move of the one asked now
 
     // The move asked now.
     int misses = 0;

@@ -163,7 +163,8 @@ bool boardPress(Game& st, Picture& pic, const Ui& ui, std::function<void()> then
     }
 
     // Put-down on the expected destination.
-    if (!sq.isEmpty()) {
+    const bool capture = !sq.isEmpty();
+    if (capture) {
         const QString turned =
             (sq.startsWith(u'+') ? QStringLiteral("-") : QStringLiteral("+")) + demote(sq.right(2));
         const int n = st.side() ^ st.rev();
@@ -172,6 +173,7 @@ bool boardPress(Game& st, Picture& pic, const Ui& ui, std::function<void()> then
     }
     sq = mid(m, 1, 1) + mid(m, 6, 2);
     st.held().clear();
+    ui.tell(TrainerEvent::Moved, st.tesu, m, capture);
 
     // The user's move, framed, is on screen with the reply's announcement before the
     // pause; the reply comes after it.

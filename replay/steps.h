@@ -42,7 +42,11 @@ inline void setLabel(Game& st, const Ui& ui, const QString& t) {
 
 // Plays a record move and shows whatever it had to say.
 inline void playMove(Game& st, const Ui& ui, const QString& m) {
-    for (const QString& t : komamove(st, m).messages) ui.say(t);
+    const int x = valMid(m, 4, 1), y = valMid(m, 5, 1);
+    const bool capture = x >= 1 && x <= 9 && y >= 1 && y <= 9 && !st.ban[size_t(x)][size_t(y)].isEmpty();
+    const MoveOutcome out = komamove(st, m);
+    for (const QString& t : out.messages) ui.say(t);
+    ui.tell(TrainerEvent::Moved, st.tesu, m, capture);
 }
 
 inline void playPly(Game& st, const Ui& ui, int ply) {
@@ -132,6 +136,8 @@ void request(Game& st, Trainer& tr, Picture& pic, const Ui& ui, const QString& p
 // After the user's move at st.tesu: the pause, the reply, the plies not asked and the
 // next request (the trainer's pausing state lasts until the reply is played).
 void replyAndAsk(Game& st, Trainer& tr, Picture& pic, const Ui& ui, const QString& first);
+// The answer to Ui::answered and the event stream.
+void passOn(const Ui& ui, const MoveRecord& r);
 // "（先手の勝ち）" after the record's result, "" without one.
 QString resultNote(const Game& st);
 // The held piece back where it came from, with nothing said or drawn.

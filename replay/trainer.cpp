@@ -90,6 +90,7 @@ void resetMove(Trainer& tr) {
     tr.pendingOther.reset();
     tr.answerAlternative.clear();
     tr.answerFollowed = false;
+    tr.answerEngine.reset();
 }
 
 void record(const Game& st, Trainer& tr, const Ui& ui, int ply, bool gaveUp) {
@@ -105,12 +106,25 @@ void record(const Game& st, Trainer& tr, const Ui& ui, int ply, bool gaveUp) {
     r.shown = rulesOf(tr.mode).namesMove && (tr.guidanceSeen || !tr.guidanceHidden);
     r.alternative = std::exchange(tr.answerAlternative, QString());
     r.followed = std::exchange(tr.answerFollowed, false);
+    r.engine = std::exchange(tr.answerEngine, std::nullopt);
     // A move answered again after 「戻る」 keeps its first answer.
     for (const MoveRecord& o : tr.records)
         if (o.ply == r.ply) return;
     r.verdict = tr.judge ? tr.judge(r) : Verdict::Accepted;
     tr.records << r;
-    if (r.verdict != Verdict::Pending && ui.answered) ui.answered(r);
+    if (r.verdict != Verdict::Pending) passOn(ui, tr.records.back());
+}
+
+void passOn(const Ui& ui, const MoveRecord& r) {
+    if (ui.answered) ui.answered(r);
+    if (ui.event) {
+        TrainerEvent e;
+        e.kind = TrainerEvent::Answered;
+        e.ply = r.ply;
+        e.move = r.move;
+        e.answer = &r;
+        ui.event(e);
+    }
 }
 
 QString resultNote(const Game& st) {
@@ -133,6 +147,7 @@ void endGame(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
     setLabel(st, ui, text);
     redraw(st, tr, pic, ui);
     tr.history.push_back(snap(st, tr));
+    ui.tell(TrainerEvent::Ended, last);
     if (rulesOf(tr.mode).summary && ui.showSummary) ui.showSummary(summarize(st, tr));
 }
 
@@ -159,6 +174,7 @@ void request(Game& st, Trainer& tr, Picture& pic, const Ui& ui, const QString& p
     setLabel(st, ui, lines(prev, st.msg));
     redraw(st, tr, pic, ui);
     tr.history.push_back(snap(st, tr));
+    ui.tell(TrainerEvent::Asked, st.tesu);
 }
 
 // After the user's move at st.tesu (already on the board): its frame and the reply's
@@ -329,12 +345,15 @@ StartResult startTraining(Game& st, Trainer& tr, Picture& pic, const Ui& ui, con
     }
 
     if (rulesOf(tr.mode).namesMove && startPly == 1 && !tr.standardNotation) {
+        ui.tell(TrainerEvent::Started);
         beginDocumented(st, pic, ui);
         tr.framed = st.tesu - 1;
         resetMove(tr);
         tr.history.push_back(snap(st, tr));
+        ui.tell(TrainerEvent::Asked, st.tesu);
         return StartResult::Started;
     }
+    ui.tell(TrainerEvent::Started);
     for (int k = 1; k < first; ++k) playPly(st, ui, k);
     tr.framed = first - 1;
     st.tesu = first;

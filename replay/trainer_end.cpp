@@ -79,6 +79,7 @@ void trainerBack(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
     if (ui.selectStand) ui.selectStand(-1, -1);
     ui.show(st.label2);
     redraw(st, tr, pic, ui);
+    ui.tell(TrainerEvent::TakenBack, st.tesu);
 }
 
 void trainerHideGuidance(Trainer& tr, bool hidden) {
@@ -93,7 +94,7 @@ bool trainerVerdict(Trainer& tr, const Ui& ui, int ply, Verdict v) {
     for (MoveRecord& r : tr.records) {
         if (r.ply != ply || r.verdict != Verdict::Pending) continue;
         r.verdict = v;
-        if (ui.answered) ui.answered(r);
+        passOn(ui, r);
         return true;
     }
     return false;
@@ -102,6 +103,7 @@ bool trainerVerdict(Trainer& tr, const Ui& ui, int ply, Verdict v) {
 void trainerLeave(Game& st, Trainer& tr, const Ui& ui) {
     if (rulesOf(tr.mode).summary && !tr.ended && !tr.records.isEmpty() && ui.showSummary)
         ui.showSummary(summarize(st, tr));
+    if (!tr.ended) ui.tell(TrainerEvent::Left, st.tesu);
     tr.ended = true;
     tr.lift = Lift{};
 }
@@ -117,6 +119,7 @@ Summary summarize(const Game& st, const Trainer& tr) {
         ++s.asked;
         if (r.firstTry) ++s.firstTry;
         else s.missed << r;
+        if (!r.alternative.isEmpty()) s.alternatives << r;
         s.hints += r.hints;
         if (r.hints > 0) ++s.hintedMoves;
         if (r.gaveUp) ++s.gaveUp;

@@ -108,6 +108,7 @@ void finishDocumented(Game& st, Trainer& tr, Picture& pic, const Ui& ui, int tes
         else if (const QString note = resultNote(st); !note.isEmpty())
             setLabel(st, ui, lines(st.label2, note));
         tr.history.push_back(snap(st, tr));
+        ui.tell(TrainerEvent::Ended, st.lasttesu);
         return;
     }
     // The option's notation replaces the documented request once the reply is played.
@@ -120,6 +121,7 @@ void finishDocumented(Game& st, Trainer& tr, Picture& pic, const Ui& ui, int tes
     (void)pic;
     resetMove(tr);
     tr.history.push_back(snap(st, tr));
+    if (st.tesu > tesuBefore) ui.tell(TrainerEvent::Asked, st.tesu);
 }
 
 }  // namespace

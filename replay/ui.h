@@ -11,6 +11,24 @@ namespace razo {
 struct MoveRecord;
 struct Summary;
 
+// What happened in a game, told to listeners that never see a widget: the log, the
+// sounds, the move list, the engine coach. Sent synchronously, in the order it happened.
+struct TrainerEvent {
+    enum Kind {
+        Started,    // a game is on the board, before its first request
+        Asked,      // a move is asked at ply
+        Moved,      // move (7 characters) is now on the board at ply; capture: it took a piece
+        Answered,   // answer is judged and passed on (also Ui::answered)
+        TakenBack,  // 「戻る」: the board is back at ply's request
+        Ended,      // the record's end (or the stop before an impossible move)
+        Left,       // the game was left before its end
+    } kind = Started;
+    int ply = 0;
+    QString move;
+    bool capture = false;
+    const MoveRecord* answer = nullptr;  // Answered only; valid during the call
+};
+
 struct Ui {
     std::function<void(const QString&)> message;   // modal OK box with the app's name
     std::function<void(const QString&)> guidance;  // text of the guidance label
@@ -35,6 +53,18 @@ struct Ui {
     // Selects row of stand list n (the hint for a drop); -1 clears the selection.
     std::function<void(int n, int row)> selectStand;
 
+    // Every TrainerEvent, as it happens.
+    std::function<void(const TrainerEvent&)> event;
+
+    void tell(TrainerEvent::Kind k, int ply = 0, const QString& move = QString(), bool capture = false) const {
+        if (!event) return;
+        TrainerEvent e;
+        e.kind = k;
+        e.ply = ply;
+        e.move = move;
+        e.capture = capture;
+        event(e);
+    }
     void say(const QString& t) const {
         if (message) message(t);
     }

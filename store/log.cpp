@@ -151,10 +151,12 @@ TrainingLog::Wrote TrainingLog::writeAnswer(const Pending& p, Answered& out) {
 
     if (!sql::exec(q,
                    QStringLiteral("INSERT INTO answer (game_id, record_id, at, ply, move, first_try,"
-                                  " misses, hints, gave_up, ms, mode)"
-                                  " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                  " misses, hints, gave_up, ms, mode, alternative, record_eval, played_eval,"
+                                  " loss, best_move, engine)"
+                                  " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                    {game, recordId, sql::toDb(at), r.ply, r.move, r.firstTry ? 1 : 0, r.misses, r.hints,
-                    r.gaveUp ? 1 : 0, r.ms, mode}))
+                    r.gaveUp ? 1 : 0, r.ms, mode, r.alternative, sql::orNull(r.recordEval),
+                    sql::orNull(r.playedEval), sql::orNull(r.loss), r.bestMove, r.engine}))
         return Wrote::Failed;
 
     Answered done;

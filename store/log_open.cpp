@@ -67,6 +67,15 @@ const QList<QStringList> kMigrations = {
                        " path TEXT PRIMARY KEY,"
                        " last_seen INTEGER NOT NULL)"),
     },
+    {
+        // What an engine made of an answer, and a move accepted in place of the record's.
+        QStringLiteral("ALTER TABLE answer ADD COLUMN alternative TEXT NOT NULL DEFAULT ''"),
+        QStringLiteral("ALTER TABLE answer ADD COLUMN record_eval INTEGER"),
+        QStringLiteral("ALTER TABLE answer ADD COLUMN played_eval INTEGER"),
+        QStringLiteral("ALTER TABLE answer ADD COLUMN loss INTEGER"),
+        QStringLiteral("ALTER TABLE answer ADD COLUMN best_move TEXT NOT NULL DEFAULT ''"),
+        QStringLiteral("ALTER TABLE answer ADD COLUMN engine TEXT NOT NULL DEFAULT ''"),
+    },
 };
 
 QAtomicInt connectionCount;

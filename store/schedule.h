@@ -3,6 +3,7 @@
 // always a parameter, so callers and tests decide what "now" is.
 #include <QDateTime>
 #include <QString>
+#include <optional>
 
 namespace razo::store {
 
@@ -17,6 +18,13 @@ struct MoveResult {
     qint64 ms = 0;          // from the request to the right move
     bool repeat = false;    // the second showing of a missed item in a review session
     bool scheduled = true;  // false: kept as an answer, no review item created or moved
+    // A move other than the record's that was accepted as right (standard notation), or "".
+    QString alternative;
+    // The engine's view of the player's move, when an engine judged it: evaluations from
+    // 先手's point of view and the loss for the mover, in centipawns (a mate counts as
+    // ±30000 less its length), the best move (USI) and the engine's name.
+    std::optional<int> recordEval, playedEval, loss;
+    QString bestMove, engine;
 };
 
 // The answer as the ladder sees it; a give-up outweighs a hint, a hint a miss.

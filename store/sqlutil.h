@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <initializer_list>
+#include <optional>
 
 namespace razo::store::sql {
 
@@ -48,6 +49,9 @@ inline constexpr int kNotADb = 26;   // SQLITE_NOTADB
 inline constexpr int kWriteWaitMs = 100;
 // What is still waiting gets this long at the end of a run.
 inline constexpr int kCloseWaitMs = 500;
+
+// An absent number as SQL NULL.
+inline QVariant orNull(const std::optional<int>& v) { return v ? QVariant(*v) : QVariant(QMetaType::fromType<int>()); }
 
 inline qint64 toDb(const QDateTime& t) { return t.toMSecsSinceEpoch(); }
 inline QDateTime fromDb(const QVariant& v) { return QDateTime::fromMSecsSinceEpoch(v.toLongLong(), Qt::UTC); }

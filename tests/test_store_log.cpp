@@ -42,6 +42,8 @@ private slots:
     void createsFromNothing();
     void reopensCurrentVersionWithData();
     void connectionSettings();
+    void upgradesFirstVersionKeepingAnswers();
+    void engineViewAndAlternativeKept();
     void scriptedGame();
     void ladderOverDays();
     void reviewSession();
@@ -76,7 +78,7 @@ void TestStoreLog::createsFromNothing() {
         QVERIFY(log.isOn());
     }
     QCOMPARE(tables(fx.path), kTables);
-    QCOMPARE(peekOne(fx.path, QStringLiteral("PRAGMA user_version")).toInt(), 1);
+    QCOMPARE(peekOne(fx.path, QStringLiteral("PRAGMA user_version")).toInt(), 2);
     QVERIFY(peek(fx.path, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"))
                 .contains(QStringLiteral("review_due")));
 }
@@ -97,10 +99,59 @@ void TestStoreLog::reopensCurrentVersionWithData() {
     QCOMPARE(log.gamesPlayed().size(), 1);
     QCOMPARE(log.reviewItems().size(), 1);
     QCOMPARE(log.foldersSeen(), QStringList{fx.dir.path()});
-    QCOMPARE(peekOne(fx.path, QStringLiteral("PRAGMA user_version")).toInt(), 1);
+    QCOMPARE(peekOne(fx.path, QStringLiteral("PRAGMA user_version")).toInt(), 2);
     const auto game = log.startGame(test::record("b"), Mode::Replay, 1);
     QVERIFY(game);
     QCOMPARE(*game, 2);
+}
+
+// A log of the first version (answers without the engine's columns) is upgraded in
+// place: its answers stay, the new columns are empty.
+void TestStoreLog::upgradesFirstVersionKeepingAnswers() {
+    Fixture fx;
+    {
+        TrainingLog log(fx.clock.clock());
+        QCOMPARE(log.open(fx.path), QString());
+        const auto game = log.startGame(test::record("a"), Mode::Quiz, 0);
+        QVERIFY(game);
+        QVERIFY(log.answer(*game, result(3, false, 1)).saved);
+    }
+    QStringList down;
+    for (const char* c : {"alternative", "record_eval", "played_eval", "loss", "best_move", "engine"})
+        down << QStringLiteral("ALTER TABLE answer DROP COLUMN %1").arg(QLatin1String(c));
+    down << QStringLiteral("PRAGMA user_version = 1");
+    QVERIFY(test::runSql(fx.path, down));
+    {
+        TrainingLog log(fx.clock.clock());
+        QCOMPARE(log.open(fx.path), QString());
+        QCOMPARE(log.gamesPlayed().size(), 1);
+        QCOMPARE(log.reviewItems().size(), 1);
+    }
+    QCOMPARE(peekOne(fx.path, QStringLiteral("PRAGMA user_version")).toInt(), 2);
+    QCOMPARE(peek(fx.path, QStringLiteral("SELECT ply || '/' || alternative || '/' || coalesce(loss, 'null') FROM answer")),
+             QVariantList{QStringLiteral("3//null")});
+}
+
+// What an engine made of an answer goes in with it.
+void TestStoreLog::engineViewAndAlternativeKept() {
+    Fixture fx;
+    TrainingLog log(fx.clock.clock());
+    QCOMPARE(log.open(fx.path), QString());
+    const auto game = log.startGame(test::record("a"), Mode::Quiz, 0);
+    QVERIFY(game);
+    store::MoveResult r = result(1);
+    r.alternative = QStringLiteral("▲２六歩");
+    r.recordEval = 40;
+    r.playedEval = 20;
+    r.loss = 20;
+    r.bestMove = QStringLiteral("7g7f");
+    r.engine = QStringLiteral("Fairy-Stockfish");
+    QVERIFY(log.answer(*game, r).saved);
+    QVERIFY(log.answer(*game, result(3, false, 1)).saved);
+    QCOMPARE(peek(fx.path, QStringLiteral("SELECT alternative || '/' || coalesce(record_eval, '-') || '/' ||"
+                                          " coalesce(played_eval, '-') || '/' || coalesce(loss, '-') || '/' ||"
+                                          " best_move || '/' || engine FROM answer ORDER BY ply")),
+             (QVariantList{QStringLiteral("▲２六歩/40/20/20/7g7f/Fairy-Stockfish"), QStringLiteral("/-/-/-//")}));
 }
 
 void TestStoreLog::connectionSettings() {
