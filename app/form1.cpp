@@ -119,6 +119,11 @@ void Form1::wireUi() {
         presentStudy();
     };
     ui.wait = [this](int ms, std::function<void()> then) { pauseMs(ms, std::move(then)); };
+    // Listeners are called in the order they subscribed; none of them sees a widget of
+    // the game screen.
+    ui.event = [this](const razo::TrainerEvent& e) {
+        for (const auto& l : listeners_) l(e);
+    };
     ui.caption = [this](const QString& t) { setWindowTitle(t); };
     ui.choosePromotion = [this](int file, int rank) { return askPromotion(file, rank); };
     ui.showSummary = [this](const razo::Summary& s) { showSummaryWindow(s); };

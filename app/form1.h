@@ -59,6 +59,9 @@ public:
     razo::Ui ui;
     razo::Trainer trainer;  // the quiz, results, history and start ply around st
 
+    // Subscribes to the trainer's events (the log, the engine coach, the sounds).
+    void listen(std::function<void(const razo::TrainerEvent&)> l) { listeners_.push_back(std::move(l)); }
+
     // Tests answer the 成/不成 choice and the summary window here instead of a popup:
     // promotionHook returns 成 (true), 不成 (false) or nothing (closed); summaryHook
     // returns true for 「間違えた手をもう一度」.
@@ -207,6 +210,7 @@ private:
     void wireOutside();
 
     razo::Modal modal_;
+    std::vector<std::function<void(const razo::TrainerEvent&)>> listeners_;
     QString iniPath_;
     QString optionsPath_;
     razo::IniValues iniRead_;     // rizud.ini as read at load, for the close-time save

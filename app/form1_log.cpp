@@ -64,10 +64,9 @@ FormLog::FormLog(Form1& w) : QObject(&w), w_(w) {
     connect(statsAction, &QAction::triggered, this, [this] { showStats(); });
 
     // Every answered move goes in; a review session takes the end of each game.
-    w_.ui.answered = [this, before = w_.ui.answered](const MoveRecord& m) {
-        if (before) before(m);
-        answered(m);
-    };
+    w_.listen([this](const TrainerEvent& e) {
+        if (e.kind == TrainerEvent::Answered && e.answer) answered(*e.answer);
+    });
     w_.ui.showSummary = [this, before = w_.ui.showSummary](const Summary& s) {
         if (!summaryTaken(s) && before) before(s);
     };

@@ -166,7 +166,7 @@ private:
     Opened tryOpen();
     Opened migrate();
     Opened failure(const QSqlError& e);
-    Opened checkSchema();
+    Opened checkSchema(int version);
     Opened probeWrite();
     bool moveAside(QString& movedTo);
     Answered record(qint64 game, const MoveResult& result, std::optional<qint64> item);

@@ -1,5 +1,6 @@
 // Opening the log: connection settings, the schema migrations, and what happens when
 // the file cannot be used.
+#include <QHash>
 #include <QAtomicInt>
 #include <QDir>
 #include <QFileInfo>
@@ -218,10 +219,10 @@ TrainingLog::Opened TrainingLog::tryOpen() {
     if (!q.exec(QStringLiteral("PRAGMA quick_check(1)"))) return failure(q.lastError());
     if (!q.next() || q.value(0).toString() != u"ok") return Opened::Damaged;
     q.finish();
-    // Another program's database at our version, or our log with a table or column
-    // gone, would take every write and fail it: it is treated as damaged.
-    if (version == int(kMigrations.size())) {
-        const Opened schema = checkSchema();
+    // Another program's database at a version of ours, or our log with a table or column
+    // gone, would take every write (or the upgrade) and fail it: it is treated as damaged.
+    if (version > 0) {
+        const Opened schema = checkSchema(version);
         if (schema != Opened::Ok) return schema;
     }
 
@@ -272,10 +273,11 @@ std::optional<QStringList> schemaOf(const QSqlDatabase& db, QSqlError* error = n
 
 }  // namespace
 
-// The file's tables against the ones the migrations make in an empty database: every
-// table, column and unique key razo uses must be there (more is allowed).
-TrainingLog::Opened TrainingLog::checkSchema() {
-    static const QStringList wanted = [] {
+// The file's tables against the ones the migrations up to its version make in an empty
+// database: every table, column and unique key razo uses must be there (more is allowed).
+TrainingLog::Opened TrainingLog::checkSchema(int version) {
+    static QHash<int, QStringList> schemas;
+    if (!schemas.contains(version)) {
         QStringList out;
         const QString name = QStringLiteral("razo-log-schema");
         {
@@ -283,16 +285,17 @@ TrainingLog::Opened TrainingLog::checkSchema() {
             mem.setDatabaseName(QStringLiteral(":memory:"));
             if (mem.open()) {
                 QSqlQuery q(mem);
-                for (const QStringList& step : kMigrations)
-                    for (const QString& statement : step) q.exec(statement);
+                for (int i = 0; i < version && i < int(kMigrations.size()); ++i)
+                    for (const QString& statement : kMigrations[i]) q.exec(statement);
                 q.finish();
                 out = schemaOf(mem).value_or(QStringList());
             }
             mem.close();
         }
         QSqlDatabase::removeDatabase(name);
-        return out;
-    }();
+        schemas.insert(version, out);
+    }
+    const QStringList& wanted = schemas[version];
     if (wanted.isEmpty()) return Opened::Ok;  // nothing to judge by: the writes will tell
     // A read that fails (busy, input/output) says nothing about the tables: only what
     // was read can make a healthy log look damaged.

@@ -136,6 +136,11 @@ void TestStoreDamage::movedAside_data() {
                                  QStringLiteral("INSERT INTO notes VALUES ('mine')"),
                                  QStringLiteral("PRAGMA user_version = 1")}));
     }) << false;
+    QTest::newRow("another program's database at our current version") << Setup([](const QString& p) {
+        QVERIFY(test::runSql(p, {QStringLiteral("CREATE TABLE notes (t TEXT)"),
+                                 QStringLiteral("INSERT INTO notes VALUES ('mine')"),
+                                 QStringLiteral("PRAGMA user_version = 2")}));
+    }) << false;
     QTest::newRow("our log with a table dropped") << Setup([](const QString& p) {
         fullLog(p);
         QVERIFY(test::runSql(p, {QStringLiteral("DROP TABLE review")}));
