@@ -26,6 +26,7 @@
 #include "app/drives.h"
 #include "app/folderlist.h"
 #include "app/form1_log.h"
+#include "app/formengine.h"
 #include "app/settings.h"
 #include "replay/replay.h"
 
@@ -96,6 +97,9 @@ Form1::Form1(const QString& iniPath, QWidget* parent)
     wireStudy();
     loadStep();
     trainingLog = new razo::FormLog(*this);
+    engineGlue = new razo::FormEngine(*this);
+    // Like the log, the engine starts after the window's first paint.
+    QTimer::singleShot(0, engineGlue, [this] { engineGlue->startAtLaunch(); });
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
         if (!saved_) saveSettings();
     });
@@ -239,6 +243,7 @@ bool Form1::launch(const razo::StartInput& in, bool retry) {
     if (r != razo::StartResult::Started) return false;
     loadedThisRun_ = true;
     if (trainingLog) trainingLog->gameStarted(trainer);
+    if (engineGlue) engineGlue->gameStarted(trainer);
     Label4[0]->setText(names.label4[0]);
     Label4[1]->setText(names.label4[1]);
     showTitlePanel(false);

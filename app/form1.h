@@ -43,7 +43,9 @@ class StudyView;
 
 namespace razo {
 class BoardView;
+class EngineHost;
 class FolderList;
+class FormEngine;
 class FormLog;
 }  // namespace razo
 
@@ -87,6 +89,11 @@ public:
     QString logPath;
     std::function<QDateTime()> logClock;
     razo::FormLog* trainingLog = nullptr;
+
+    // The USI engine (app/formengine.cpp): started once the window is up when the options
+    // enable it and its program exists; nothing otherwise, and the trainer works without.
+    razo::FormEngine* engineGlue = nullptr;
+    razo::EngineHost* engine() const { return engine_; }
 
     // The start command ("開始", double click or Enter in the file list).
     void startCommand();
@@ -156,6 +163,7 @@ private:
     class Busy;
     friend class Busy;
     friend class razo::FormLog;
+    friend class razo::FormEngine;
 
     void buildControls();
     void buildTitlePanel();
@@ -207,6 +215,7 @@ private:
     void wireOutside();
 
     razo::Modal modal_;
+    razo::EngineHost* engine_ = nullptr;  // the one engine, or none
     QString iniPath_;
     QString optionsPath_;
     razo::IniValues iniRead_;     // rizud.ini as read at load, for the close-time save
