@@ -57,6 +57,9 @@ public:
     QWidget* summaryGraph(const Summary& s, QWidget* parent) const;
 
     EngineHost* host() const;
+    // The options the engine runs with (the margin, the search of the player's
+    // position: playerLimits(options())).
+    const Options& options() const { return options_; }
     QAction* settingsAction = nullptr;  // 「エンジン設定」 in the menu
     QLabel* status = nullptr;           // "EngineStatus": the engine's line at the right of the menu bar
 

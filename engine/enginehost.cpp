@@ -191,7 +191,10 @@ void EngineHost::schedule() {
 void EngineHost::remember(const AnalysisResult& r) {
     if (r.sfen.isEmpty()) return;
     auto it = results_.find(r.sfen);
-    if (it != results_.end() && depthOf(r) < depthOf(*it)) return;
+    // Deeper wins; at the same depth a finished search wins over one under way.
+    if (it != results_.end() &&
+        (depthOf(r) < depthOf(*it) || (depthOf(r) == depthOf(*it) && it->final && !r.final)))
+        return;
     if (it == results_.end() && results_.size() >= kMaxResults) results_.clear();
     results_.insert(r.sfen, r);
 }

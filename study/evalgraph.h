@@ -25,6 +25,8 @@ public:
     const QVector<std::optional<int>>& values() const { return values_; }
     // Plies marked on the line: moves the player missed, and alternatives accepted.
     void setMarks(const QList<int>& missed, const QList<int>& accepted = {});
+    const QList<int>& missed() const { return missed_; }
+    const QList<int>& accepted() const { return accepted_; }
     // The ply shown elsewhere (a vertical line), -1 for none.
     void setCurrentPly(int ply);
     int currentPly() const { return current_; }

@@ -2,7 +2,10 @@
 // engine (a line, never a box), the record analysed in the background and kept in the
 // log so it is analysed once, the engine dying while the game goes on, the エンジン設定
 // dialog and the summary's graph.
+#include <QApplication>
+#include <QDialog>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QSpinBox>
 #include <csignal>
 
@@ -26,6 +29,7 @@ const QByteArray kPawns = kRows + "+\r\n+2726FU\r\n-8384FU\r\n+2625FU\r\n-8485FU
 class AppEngine : public QObject, public Scene {
     Q_OBJECT
     QString received_;  // what the fake engine was sent
+    QString log_;       // the training log of the test
 
     QLabel* line() { return control<QLabel>(*w_, "EngineStatus"); }
     int searches() {
@@ -35,6 +39,7 @@ class AppEngine : public QObject, public Scene {
     Form1& openWithEngine() {
         qputenv("RAZO_ENGINE", kFake.toLocal8Bit());
         Form1& w = open();
+        w.logPath = log_;  // each test its own log: what one analysed must not serve the next
         [&] { QTRY_VERIFY_WITH_TIMEOUT(w.engine() && w.engine()->available(), 10000); }();
         return w;
     }
@@ -50,6 +55,8 @@ private slots:
         QVERIFY(prepare());
         received_ = tmp_.filePath("received.txt");
         QFile::remove(received_);
+        log_ = tmp_.filePath("log.sqlite");
+        for (const char* suffix : {"", "-wal", "-shm"}) QFile::remove(log_ + QLatin1String(suffix));
         QFile::remove(tmp_.filePath("razo-options.ini"));
         qputenv("FAKE_USI_LOG", received_.toLocal8Bit());
         QVERIFY(putFile(rec() + "/pawns.csa", kPawns));
@@ -65,6 +72,7 @@ private slots:
     void engineDiesGameGoesOn();
     void dialogFields();
     void summaryGraph();
+    void summaryWindowShowsTheGraph();
     void recordSfensStopAtAnImpossibleMove();
 };
 
@@ -138,7 +146,9 @@ void AppEngine::engineDiesGameGoesOn() {
     pressAt(2, 6);
     QCOMPARE(w.st.tesu, 3);
     waitAnalysed(w, 5);
-    QCOMPARE(avail.size(), 2);  // down once, up once
+    QTRY_COMPARE(avail.size(), 2);  // down once, up once
+    QTest::qWait(100);
+    QCOMPARE(avail.size(), 2);
     QCOMPARE(w.modal().shown(), QStringList());
 }
 
@@ -217,6 +227,37 @@ void AppEngine::summaryGraph() {
     QWidget* other = w.engineGlue->summaryGraph(s, nullptr);
     std::unique_ptr<QWidget> otherOwner(other);
     if (other) QCOMPARE(other->findChild<EvalGraph*>("evalGraph")->values().size(), 3);
+}
+
+// The real summary window of a quiz played to its end carries the graph, the missed
+// move marked.
+void AppEngine::summaryWindowShowsTheGraph() {
+    Form1& w = openWithEngine();
+    control<QRadioButton>(w, "Option6")->click();
+    start("pawns.csa", false, false, "0");
+    waitAnalysed(w, 5);
+    pressAt(5, 5);  // a miss at ply 1; both moves are then given up
+    QVector<std::optional<int>> values;
+    QList<int> marked;
+    QTimer poll;  // the summary runs its own loop: read it there, then close it
+    connect(&poll, &QTimer::timeout, this, [&] {
+        for (QWidget* t : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QDialog*>(t);
+            if (!box || box->objectName() != u"summary" || !box->isVisible()) continue;
+            if (auto* g = box->findChild<EvalGraph*>("evalGraph")) {
+                values = g->values();
+                marked = g->missed();
+            }
+            box->reject();
+        }
+    });
+    poll.start(10);
+    for (int k = 0; k < 2 && !w.trainer.ended; ++k)
+        QTest::mouseClick(control<QPushButton>(w, "Command3"), Qt::LeftButton);  // 進める
+    QTRY_VERIFY(!values.isEmpty());
+    QCOMPARE(values.size(), 5);
+    QCOMPARE(*values[2], 90);
+    QCOMPARE(marked, (QList<int>{1, 3}));  // missed, then given up
 }
 
 // The positions stop before the first move the rules do not allow.
