@@ -29,6 +29,7 @@ using namespace razo;
 constexpr int kMaxPositions = 80;
 constexpr int64_t kRecordNodes = 100000;
 constexpr int64_t kNpsNodes = 300000;
+constexpr int kProbeMs = 2;
 
 QStringList benchPositions() {
     static const QStringList sfens = [] {
@@ -86,12 +87,15 @@ void BM_EngineRecordLag(benchmark::State& state) {
         if (!spin([&] { return host.available(); }, 15000)) return state.SkipWithError("the engine did not start");
         int done = 0;
         QObject::connect(&host, &EngineHost::recordProgress, [&](int d, int) { done = d; });
-        // The probe: a zero-time timer runs once per turn of the event loop.
+        // The probe: a precise 2 ms timer; how late it fires is how long the event loop
+        // was held. (A zero-time timer would measure the same but spin a core, and take
+        // it from the engine.)
         QElapsedTimer turn, clock;
         QTimer probe;
-        probe.setInterval(0);
+        probe.setTimerType(Qt::PreciseTimer);
+        probe.setInterval(kProbeMs);
         QObject::connect(&probe, &QTimer::timeout, [&] {
-            if (turn.isValid()) worst = std::max(worst, turn.elapsed());
+            if (turn.isValid()) worst = std::max(worst, turn.elapsed() - kProbeMs);
             turn.restart();
         });
         clock.start();
@@ -108,7 +112,7 @@ void BM_EngineRecordLag(benchmark::State& state) {
         perPosition = double(clock.elapsed()) / sfens.size();
         host.shutdown();
     }
-    state.counters["max_gap_ms"] = double(worst);
+    state.counters["max_lag_ms"] = double(worst);
     state.counters["ms_per_position"] = perPosition;
     state.counters["positions"] = sfens.size();
 }

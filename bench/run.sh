@@ -156,7 +156,7 @@ if "BM_EngineNpsRazo" in rows and os.path.exists(sys.argv[5]):
         r = rows["BM_EngineNpsRazo"]["nps"] / peer["nps"]
         print(f"ratio nodes/s through razo / driven directly = {r:.3f}  (aim: >= 0.95)")
 if "BM_EngineRecordLag" in rows:
-    print(f"longest event-loop gap during a record analysis = {rows['BM_EngineRecordLag']['max_gap_ms']:.0f} ms  (aim: < 50)")
+    print(f"longest event-loop stall during a record analysis = {rows['BM_EngineRecordLag']['max_lag_ms']:.0f} ms  (aim: < 50)")
 PY
 if [ -f "$out/startup.txt" ]; then
     sed -n 's/^ratio \(.*\)/ratio \1  (aim: <= 1.3)/p' "$out/startup.txt"
