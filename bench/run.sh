@@ -150,13 +150,17 @@ if "BM_MateSet" in rows and os.path.exists(sys.argv[4]):
     scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[rows["BM_MateSet"].get("time_unit", "ns")]
     r = rows["BM_MateSet"]["cpu_time"] * scale / peer["ms"]
     print(f"ratio MateSet CPU / fairy-stockfish go mate CPU = {r:.3f}  (aim: <= 1)")
-if "BM_EngineNpsRazo" in rows and os.path.exists(sys.argv[5]):
+# Rows run a fixed number of times carry it in their name ("/iterations:1/real_time").
+def row(name):
+    return next((b for k, b in rows.items() if k == name or k.startswith(name + "/")), None)
+nps, lag = row("BM_EngineNpsRazo"), row("BM_EngineRecordLag")
+if nps and os.path.exists(sys.argv[5]):
     peer = json.load(open(sys.argv[5]))
     if peer.get("nps"):
-        r = rows["BM_EngineNpsRazo"]["nps"] / peer["nps"]
+        r = nps["nps"] / peer["nps"]
         print(f"ratio nodes/s through razo / driven directly = {r:.3f}  (aim: >= 0.95)")
-if "BM_EngineRecordLag" in rows:
-    print(f"longest event-loop stall during a record analysis = {rows['BM_EngineRecordLag']['max_lag_ms']:.0f} ms  (aim: < 50)")
+if lag:
+    print(f"longest event-loop stall during a record analysis = {lag['max_lag_ms']:.0f} ms  (aim: < 50)")
 PY
 if [ -f "$out/startup.txt" ]; then
     sed -n 's/^ratio \(.*\)/ratio \1  (aim: <= 1.3)/p' "$out/startup.txt"
