@@ -116,7 +116,8 @@ void BM_EngineRecordLag(benchmark::State& state) {
     state.counters["ms_per_position"] = perPosition;
     state.counters["positions"] = sfens.size();
 }
-BENCHMARK(BM_EngineRecordLag)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+// Minutes a run on a slow machine: once, whatever the repetitions asked for the rest.
+BENCHMARK(BM_EngineRecordLag)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1)->UseRealTime();
 
 void BM_EngineNpsRazo(benchmark::State& state) {
     if (engineMissing(state)) return;
@@ -147,6 +148,6 @@ void BM_EngineNpsRazo(benchmark::State& state) {
     state.counters["nps"] = ns > 0 ? double(nodes) * 1e9 / double(ns) : 0.0;
     state.counters["positions"] = sfens.size();
 }
-BENCHMARK(BM_EngineNpsRazo)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_EngineNpsRazo)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1)->UseRealTime();
 
 }  // namespace
