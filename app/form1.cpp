@@ -26,6 +26,7 @@
 #include "app/drives.h"
 #include "app/folderlist.h"
 #include "app/form1_log.h"
+#include "app/formengine.h"
 #include "app/settings.h"
 #include "replay/replay.h"
 
@@ -91,11 +92,15 @@ Form1::Form1(const QString& iniPath, QWidget* parent)
     setWindowIcon(icon);
     buildControls();
     wireUi();
+    wireCoach();
     wireHandlers();
     wireQuiz();
     wireStudy();
     loadStep();
     trainingLog = new razo::FormLog(*this);
+    engineGlue = new razo::FormEngine(*this);
+    // Like the log, the engine starts after the window's first paint.
+    QTimer::singleShot(0, engineGlue, [this] { engineGlue->startAtLaunch(); });
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
         if (!saved_) saveSettings();
     });
@@ -234,6 +239,7 @@ bool Form1::launch(const razo::StartInput& in, bool retry) {
     trainer.standardNotation = Check2->isChecked();
     trainer.guidanceHidden = Label2->isHidden();
     preparePicture();
+    coachGame();
     razo::Names names;
     const razo::StartResult r = razo::startTraining(st, trainer, pic, ui, in, names);
     startChecked_ = r == razo::StartResult::LoadFailed || r == razo::StartResult::Refused ||
@@ -244,6 +250,7 @@ bool Form1::launch(const razo::StartInput& in, bool retry) {
     if (r != razo::StartResult::Started) return false;
     loadedThisRun_ = true;
     if (trainingLog) trainingLog->gameStarted(trainer);
+    if (engineGlue) engineGlue->gameStarted(trainer);
     Label4[0]->setText(names.label4[0]);
     Label4[1]->setText(names.label4[1]);
     showTitlePanel(false);

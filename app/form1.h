@@ -42,8 +42,11 @@ class StudyView;
 }
 
 namespace razo {
+class Coach;
 class BoardView;
+class EngineHost;
 class FolderList;
+class FormEngine;
 class FormLog;
 }  // namespace razo
 
@@ -90,6 +93,11 @@ public:
     QString logPath;
     std::function<QDateTime()> logClock;
     razo::FormLog* trainingLog = nullptr;
+
+    // The USI engine (app/formengine.cpp): started once the window is up when the options
+    // enable it and its program exists; nothing otherwise, and the trainer works without.
+    razo::FormEngine* engineGlue = nullptr;
+    razo::EngineHost* engine() const { return engine_; }
 
     // The start command ("開始", double click or Enter in the file list).
     void startCommand();
@@ -159,6 +167,7 @@ private:
     class Busy;
     friend class Busy;
     friend class razo::FormLog;
+    friend class razo::FormEngine;
 
     void buildControls();
     void buildTitlePanel();
@@ -183,6 +192,10 @@ private:
     QString studyKey_;
     bool studyQueued_ = false;
     void wireUi();
+    // The engine coach (app/form1_coach.cpp).
+    void wireCoach();
+    void coachGame();
+    razo::Coach* coach_ = nullptr;
     // Runs f now, or right after the running handler when one is running (a menu
     // chosen during the pause acts once the reply is on the board).
     void whenIdle(std::function<void()> f);
@@ -211,6 +224,7 @@ private:
 
     razo::Modal modal_;
     std::vector<std::function<void(const razo::TrainerEvent&)>> listeners_;
+    razo::EngineHost* engine_ = nullptr;  // the one engine, or none
     QString iniPath_;
     QString optionsPath_;
     razo::IniValues iniRead_;     // rizud.ini as read at load, for the close-time save

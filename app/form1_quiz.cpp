@@ -18,6 +18,7 @@
 
 #include "app/boardview.h"
 #include "app/form1.h"
+#include "app/formengine.h"
 #include "replay/quiz.h"
 
 namespace {
@@ -199,6 +200,7 @@ void Form1::showSummaryWindow(const razo::Summary& s) {
         add(QStringLiteral("時間"), QStringLiteral("合計 ") + duration(s.totalMs) +
                                         QStringLiteral("　平均 ") + duration(s.averageMs));
         layout->addLayout(form);
+        if (QWidget* graph = engineGlue ? engineGlue->summaryGraph(s, &box) : nullptr) layout->addWidget(graph);
         layout->addWidget(new QLabel(QStringLiteral("間違えた手"), &box));
         auto* list = new QListWidget(&box);
         list->setObjectName(QStringLiteral("missed"));

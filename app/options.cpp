@@ -10,7 +10,30 @@ namespace razo {
 namespace {
 const QString kOptionsFile = QStringLiteral("razo-options.ini");
 constexpr int kLongestStartPly = 16;  // more than any record's ply count needs
+
+// A whole number within [low, high] as written, or the fallback.
+int64_t bounded(const QSettings& s, const QString& key, int64_t low, int64_t high, int64_t fallback) {
+    bool ok = false;
+    const qlonglong v = s.value(key).toString().toLongLong(&ok);
+    return ok && v >= low && v <= high ? v : fallback;
+}
 }  // namespace
+
+EngineSettings engineSettings(const Options& o) {
+    EngineSettings s;
+    s.path = o.enginePath;
+    s.threads = o.engineThreads;
+    s.hashMb = o.engineHashMb;
+    return s;
+}
+
+SearchLimits playerLimits(const Options& o) {
+    SearchLimits l;
+    if (o.engineByNodes) l.nodes = o.engineNodes;
+    l.movetimeMs = o.engineMoveTimeMs;
+    l.multiPv = 3;
+    return l;
+}
 
 QString optionsPath(const QString& iniPath) {
     if (!iniPath.isEmpty()) return QFileInfo(iniPath).absoluteDir().filePath(kOptionsFile);
@@ -35,6 +58,20 @@ Options readOptions(const QString& path) {
     const int volume = s.value(QStringLiteral("sound/volume")).toString().toInt(&ok);
     if (ok && volume >= 0 && volume <= 100) o.komaotoVolume = volume;
     o.view = s.value(QStringLiteral("window/view")).toString() == u"study" ? 1 : 0;
+    const Options d;
+    o.engineEnabled = s.value(QStringLiteral("engine/enabled")).toString() != u"false";
+    // A path is taken as written; an empty one means the default engine.
+    const QString engine = s.value(QStringLiteral("engine/path")).toString().trimmed();
+    if (!engine.isEmpty()) o.enginePath = engine;
+    o.engineThreads = int(bounded(s, QStringLiteral("engine/threads"), 1, Options::kMaxThreads, d.engineThreads));
+    o.engineHashMb = int(bounded(s, QStringLiteral("engine/hash"), 1, Options::kMaxHashMb, d.engineHashMb));
+    o.engineByNodes = s.value(QStringLiteral("engine/mode")).toString() == u"nodes";
+    o.engineMoveTimeMs =
+        int(bounded(s, QStringLiteral("engine/movetime"), 100, Options::kMaxMoveTimeMs, d.engineMoveTimeMs));
+    o.engineNodes = bounded(s, QStringLiteral("engine/nodes"), 1000, Options::kMaxNodes, d.engineNodes);
+    o.engineRecordNodes =
+        bounded(s, QStringLiteral("engine/recordNodes"), 1000, Options::kMaxNodes, d.engineRecordNodes);
+    o.engineMarginCp = int(bounded(s, QStringLiteral("engine/margin"), 0, Options::kMaxMarginCp, d.engineMarginCp));
     return o;
 }
 
@@ -51,6 +88,15 @@ bool writeOptions(const QString& path, const Options& o) {
     s.setValue(QStringLiteral("sound/volume"), QString::number(qBound(0, o.komaotoVolume, 100)));
     s.setValue(QStringLiteral("window/view"),
                o.view == 1 ? QStringLiteral("study") : QStringLiteral("standard"));
+    s.setValue(QStringLiteral("engine/enabled"), o.engineEnabled ? QStringLiteral("true") : QStringLiteral("false"));
+    s.setValue(QStringLiteral("engine/path"), o.enginePath);
+    s.setValue(QStringLiteral("engine/threads"), QString::number(o.engineThreads));
+    s.setValue(QStringLiteral("engine/hash"), QString::number(o.engineHashMb));
+    s.setValue(QStringLiteral("engine/mode"), o.engineByNodes ? QStringLiteral("nodes") : QStringLiteral("time"));
+    s.setValue(QStringLiteral("engine/movetime"), QString::number(o.engineMoveTimeMs));
+    s.setValue(QStringLiteral("engine/nodes"), QString::number(o.engineNodes));
+    s.setValue(QStringLiteral("engine/recordNodes"), QString::number(o.engineRecordNodes));
+    s.setValue(QStringLiteral("engine/margin"), QString::number(o.engineMarginCp));
     s.sync();
     return s.status() == QSettings::NoError;
 }

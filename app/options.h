@@ -1,8 +1,11 @@
 #pragma once
 // The trainer's own options, kept apart from rizud.ini (which keeps its documented
-// lines): the mode, the start ply and the notation of the documented mode. An INI file
-// read and written through QSettings; a damaged value reads as its default.
+// lines): the mode, the start ply and the notation of the documented mode, the sounds,
+// the view and the engine. An INI file read and written through QSettings; a damaged
+// value reads as its default.
 #include <QString>
+
+#include "engine/usiengine.h"
 
 namespace razo {
 
@@ -13,8 +16,29 @@ struct Options {
     bool komaoto = true;            // 駒音: the sound of the pieces
     int komaotoVolume = 70;         // 0..100
     int view = 0;                   // 0 標準 (the documented game screen), 1 研究 (study)
+    // [engine]: the USI engine that judges moves and analyses the record.
+    bool engineEnabled = true;
+    QString enginePath = kDefaultEnginePath;
+    int engineThreads = 1;               // 1..kMaxThreads
+    int engineHashMb = 64;               // 1..kMaxHashMb
+    bool engineByNodes = false;          // the player's position: a node budget, not a time
+    int engineMoveTimeMs = 2000;         // per player's position, 100..kMaxMoveTimeMs
+    int64_t engineNodes = 1000000;       // per player's position, 1000..kMaxNodes
+    int64_t engineRecordNodes = 200000;  // per position of the record's analysis, 1000..kMaxNodes
+    int engineMarginCp = 150;            // a move this close to the record's is accepted, 0..kMaxMarginCp
     bool operator==(const Options&) const = default;
+
+    static constexpr int kMaxThreads = 256;
+    static constexpr int kMaxHashMb = 32768;
+    static constexpr int kMaxMoveTimeMs = 600000;
+    static constexpr int64_t kMaxNodes = 10000000000LL;
+    static constexpr int kMaxMarginCp = 10000;
 };
+
+// The engine as the options set it (the client's own waits stay at their defaults).
+EngineSettings engineSettings(const Options& o);
+// The search of the player's position: the time or the node budget chosen.
+SearchLimits playerLimits(const Options& o);
 
 // razo/razo-options.ini in the user's configuration folder. With an explicit rizud.ini
 // path (a test's, a portable copy's) the options sit beside it.

@@ -47,7 +47,7 @@ trap 'rm -rf "$out"' EXIT
 
 # Three repetitions, medians reported: on a shared machine one unlucky run of a row
 # would otherwise decide its ratio. A flag given on the command line comes later and wins.
-QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$out" "$build/razo-bench" --records="$records" \
+QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$out" RAZO_ENGINE_SFENS="$out/engine_sfens.txt" "$build/razo-bench" --records="$records" \
     --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
     --benchmark_out="$out/bench.json" --benchmark_out_format=json "${args[@]}"
 
@@ -103,8 +103,18 @@ if [ "$peer_runs" != 0 ]; then
     fi
 fi
 
+# The engine driven directly on the positions BM_EngineNpsRazo searched through razo.
+if [ -s "$out/engine_sfens.txt" ]; then
+    if python3 "$here/peer_usi.py" "$out/engine_sfens.txt" >"$out/peer_usi.json"; then
+        echo "peer fairy-stockfish driven directly: $(cat "$out/peer_usi.json")"
+    else
+        echo "peer: the engine driven directly was not measured"
+        rm -f "$out/peer_usi.json"
+    fi
+fi
+
 echo
-python3 - "$out/bench.json" "$out/peer.json" "$out/peer_kif.json" "$out/peer_mate.json" <<'PY'
+python3 - "$out/bench.json" "$out/peer.json" "$out/peer_kif.json" "$out/peer_mate.json" "$out/peer_usi.json" <<'PY'
 import json, os, sys
 # The median of the repetitions where there are several, else the one run.
 rows = {}
@@ -140,6 +150,17 @@ if "BM_MateSet" in rows and os.path.exists(sys.argv[4]):
     scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[rows["BM_MateSet"].get("time_unit", "ns")]
     r = rows["BM_MateSet"]["cpu_time"] * scale / peer["ms"]
     print(f"ratio MateSet CPU / fairy-stockfish go mate CPU = {r:.3f}  (aim: <= 1)")
+# Rows run a fixed number of times carry it in their name ("/iterations:1/real_time").
+def row(name):
+    return next((b for k, b in rows.items() if k == name or k.startswith(name + "/")), None)
+nps, lag = row("BM_EngineNpsRazo"), row("BM_EngineRecordLag")
+if nps and os.path.exists(sys.argv[5]):
+    peer = json.load(open(sys.argv[5]))
+    if peer.get("nps"):
+        r = nps["nps"] / peer["nps"]
+        print(f"ratio nodes/s through razo / driven directly = {r:.3f}  (aim: >= 0.95)")
+if lag:
+    print(f"longest event-loop stall during a record analysis = {lag['max_lag_ms']:.0f} ms  (aim: < 50)")
 PY
 if [ -f "$out/startup.txt" ]; then
     sed -n 's/^ratio \(.*\)/ratio \1  (aim: <= 1.3)/p' "$out/startup.txt"

@@ -81,6 +81,16 @@ struct DayScore {
     double firstTryPercent() const { return asked ? 100.0 * rightFirst / asked : 0.0; }
 };
 
+// The engine's evaluation of one position of a record, from 先手's point of view.
+struct Evaluation {
+    int ply = 0;
+    bool mate = false;
+    int value = 0;             // centipawns, or plies to the mate (-1: length unknown)
+    bool blackMates = false;   // mate: 先手 gives it
+    QString best;              // the engine's move, USI text
+    bool operator==(const Evaluation&) const = default;
+};
+
 class TrainingLog {
 public:
     using Clock = std::function<QDateTime()>;
@@ -134,6 +144,13 @@ public:
     // Every answer as CSV (UTF-8 with a byte-order mark, CR LF). Returns an error
     // message, empty on success.
     QString exportCsv(const QString& path) const;
+
+    // The record analysis of an engine with a node budget per position. Saving is
+    // best effort: a write the log does not take now is dropped (the position is simply
+    // analysed again another time), so it never holds up the answers. False then.
+    bool saveEvaluation(const QString& recordHash, const QString& engine, qint64 nodes, const Evaluation& e);
+    // What is kept for that record, engine and budget, in ply order.
+    QList<Evaluation> evaluations(const QString& recordHash, const QString& engine, qint64 nodes) const;
 
     void noteFolder(const QString& folder);
     QStringList foldersSeen() const;  // most recently noted first

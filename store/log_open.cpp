@@ -77,6 +77,22 @@ const QList<QStringList> kMigrations = {
         QStringLiteral("ALTER TABLE answer ADD COLUMN best_move TEXT NOT NULL DEFAULT ''"),
         QStringLiteral("ALTER TABLE answer ADD COLUMN engine TEXT NOT NULL DEFAULT ''"),
     },
+    {
+        // The engine's evaluation of each position of a record, so a record is
+        // analysed once per engine and node budget. Keyed by the record's hash, not its
+        // row: an analysis may finish before the game's row is written.
+        QStringLiteral("CREATE TABLE evaluation ("
+                       " record_hash TEXT NOT NULL,"
+                       " engine TEXT NOT NULL,"
+                       " nodes INTEGER NOT NULL,"
+                       " ply INTEGER NOT NULL CHECK (ply >= 0),"
+                       " kind TEXT NOT NULL CHECK (kind IN ('cp', 'mate')),"
+                       " value INTEGER NOT NULL,"
+                       " black_mates INTEGER NOT NULL DEFAULT 0,"
+                       " best TEXT NOT NULL DEFAULT '',"
+                       " at INTEGER NOT NULL,"
+                       " PRIMARY KEY (record_hash, engine, nodes, ply))"),
+    },
 };
 
 QAtomicInt connectionCount;

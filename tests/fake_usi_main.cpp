@@ -8,6 +8,7 @@
 //   slowready N waits N ms before "readyok"
 //   nousi       never answers "usi"
 //   exit        exits at once
+//   slow N      like normal, but every search takes N ms unless stopped first
 // With FAKE_USI_LOG set, every line received is appended to that file, and "<eof>" when
 // standard input closes.
 #include <poll.h>
@@ -113,9 +114,12 @@ int main(int argc, char** argv) {
                         std::to_string(100 - 10 * k) + " nodes 1000 nps 100000 time 10 pv " + pv[k - 1]);
             }
             const size_t mt = line.find("movetime ");
-            if (mt != std::string::npos && std::atoi(line.c_str() + mt + 9) >= 1000) {
+            int waitMs = mode == "slow" ? param : 0;
+            if (mt != std::string::npos && std::atoi(line.c_str() + mt + 9) >= 1000)
+                waitMs = std::atoi(line.c_str() + mt + 9);
+            if (waitMs > 0) {
                 std::string next;
-                if (readLine(next, std::atoi(line.c_str() + mt + 9), eof) && next != "stop") again = next;
+                if (readLine(next, waitMs, eof) && next != "stop") again = next;
                 if (eof) return 0;
             }
             if (mode == "illegal") out("bestmove 5a5b");

@@ -14,6 +14,9 @@ private slots:
     void roundTrip();
     void damagedValues_data();
     void damagedValues();
+    void engineRoundTrip();
+    void engineValues_data();
+    void engineValues();
 };
 
 // A first start: 駒音 on at 70, the documented view.
@@ -71,6 +74,74 @@ void AppcoreOptionsTest::damagedValues() {
     QCOMPARE(o.komaoto, komaoto);
     QCOMPARE(o.komaotoVolume, volume);
     QCOMPARE(o.view, view);
+}
+
+// Every engine setting is written and read back; the engine's settings and the search
+// of the player's position follow them.
+void AppcoreOptionsTest::engineRoundTrip() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("razo-options.ini");
+    Options o;
+    QCOMPARE(o.enginePath, QStringLiteral("/usr/games/fairy-stockfish"));
+    QCOMPARE(o.engineMarginCp, 150);
+    o.engineEnabled = false;
+    o.enginePath = dir.filePath("エンジン/my engine");
+    o.engineThreads = 4;
+    o.engineHashMb = 256;
+    o.engineByNodes = true;
+    o.engineMoveTimeMs = 5000;
+    o.engineNodes = 3000000000LL;  // past 32 bits
+    o.engineRecordNodes = 50000;
+    o.engineMarginCp = 80;
+    QVERIFY(writeOptions(path, o));
+    QCOMPARE(readOptions(path), o);
+    const EngineSettings s = engineSettings(o);
+    QCOMPARE(s.path, o.enginePath);
+    QCOMPARE(s.threads, 4);
+    QCOMPARE(s.hashMb, 256);
+    QCOMPARE(playerLimits(o).nodes, 3000000000LL);
+    QVERIFY(playerLimits(o).multiPv >= 3);
+    o.engineByNodes = false;
+    QCOMPARE(playerLimits(o).nodes, 0);
+    QCOMPARE(playerLimits(o).movetimeMs, 5000);
+}
+
+void AppcoreOptionsTest::engineValues_data() {
+    QTest::addColumn<QString>("lines");
+    QTest::addColumn<QString>("want");  // enabled path threads hash mode movetime nodes recordNodes margin
+    const QString defaults = "true /usr/games/fairy-stockfish 1 64 time 2000 1000000 200000 150";
+    QTest::newRow("none") << "" << defaults;
+    QTest::newRow("all set") << "[engine]\nenabled=false\npath=/opt/e\nthreads=2\nhash=16\nmode=nodes\n"
+                                "movetime=300\nnodes=5000\nrecordNodes=9000\nmargin=0\n"
+                             << "false /opt/e 2 16 nodes 300 5000 9000 0";
+    QTest::newRow("out of range") << "[engine]\nthreads=0\nhash=999999\nmovetime=5\nnodes=10\n"
+                                     "recordNodes=-3\nmargin=20000\n"
+                                  << defaults;
+    QTest::newRow("not numbers") << "[engine]\nthreads=many\nhash=1.5\nmovetime=\nmargin=abc\n" << defaults;
+    QTest::newRow("unknown words, empty path") << "[engine]\nenabled=maybe\nmode=depth\npath=  \n" << defaults;
+}
+
+void AppcoreOptionsTest::engineValues() {
+    QFETCH(QString, lines);
+    QFETCH(QString, want);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("razo-options.ini");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(lines.toUtf8());
+    f.close();
+    const Options o = readOptions(path);
+    const QString got = QStringList{o.engineEnabled ? "true" : "false",
+                                    o.enginePath,
+                                    QString::number(o.engineThreads),
+                                    QString::number(o.engineHashMb),
+                                    o.engineByNodes ? "nodes" : "time",
+                                    QString::number(o.engineMoveTimeMs),
+                                    QString::number(o.engineNodes),
+                                    QString::number(o.engineRecordNodes),
+                                    QString::number(o.engineMarginCp)}
+                            .join(u' ');
+    QCOMPARE(got, want);
 }
 
 QTEST_MAIN(AppcoreOptionsTest)

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "core/usimove.h"
+#include "engine/enginehost.h"
 #include "engine/usiengine.h"
 
 using namespace razo;
@@ -16,6 +17,7 @@ class EngineRealTest : public QObject {
 private slots:
     void initTestCase();
     void startPosition();
+    void hostAnalysesPositions();
 };
 
 void EngineRealTest::initTestCase() {
@@ -57,6 +59,35 @@ void EngineRealTest::startPosition() {
     }
     QCOMPARE(moveToUsi(r.lines[0].pv[0]), r.bestText);
     e.shutdown();
+}
+
+// The host's record analysis on the real engine, a mated position included: the engine
+// prints "score mate 0" and "bestmove resign" there, which is 先手's mate when 後手 is to move.
+void EngineRealTest::hostAnalysesPositions() {
+    EngineHost host;
+    EngineSettings s;
+    s.threads = 1;
+    s.hashMb = 16;
+    QVERIFY(host.start(s));
+    QTRY_VERIFY_WITH_TIMEOUT(host.available(), 15000);
+    const QStringList sfens{kStartSfen,
+                            QStringLiteral("lnsgkgsnl/1r5b1/ppppppppp/9/9/2P6/PP1PPPPPP/1B5R1/LNSGKGSNL w - 2"),
+                            QStringLiteral("4k4/4G4/4G4/9/9/9/9/9/4K4 w - 1")};
+    host.analyseRecord(QStringLiteral("real"), sfens, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(host.recordEvals().begin(), host.recordEvals().end(),
+                                         [](const auto& e) { return e.has_value(); }),
+                             60000);
+    for (int k = 0; k < 2; ++k) {
+        const PlyEval& e = *host.recordEvals()[k];
+        QCOMPARE(e.score.kind, Score::Centipawns);
+        QVERIFY2(qAbs(e.score.cp) < 500, qPrintable(e.score.text()));
+        QVERIFY(usiToMove(*sfenToPosition(sfens[k]).position, e.best));
+    }
+    const PlyEval& mated = *host.recordEvals()[2];
+    QCOMPARE(mated.best, QStringLiteral("resign"));
+    QCOMPARE(mated.score.kind, Score::Mate);
+    QVERIFY(mated.score.wins);  // 先手 gives the mate
+    host.shutdown();
 }
 
 QTEST_GUILESS_MAIN(EngineRealTest)

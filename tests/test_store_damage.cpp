@@ -131,7 +131,7 @@ void TestStoreDamage::movedAside_data() {
         QSqlDatabase::removeDatabase(QStringLiteral("other"));
     }) << false;
     // Files that pass SQLite's own check but would fail every write of razo's.
-    QTest::newRow("another program's database at our version") << Setup([](const QString& p) {
+    QTest::newRow("another program's database at an older version of ours") << Setup([](const QString& p) {
         QVERIFY(test::runSql(p, {QStringLiteral("CREATE TABLE notes (t TEXT)"),
                                  QStringLiteral("INSERT INTO notes VALUES ('mine')"),
                                  QStringLiteral("PRAGMA user_version = 1")}));
@@ -139,7 +139,7 @@ void TestStoreDamage::movedAside_data() {
     QTest::newRow("another program's database at our current version") << Setup([](const QString& p) {
         QVERIFY(test::runSql(p, {QStringLiteral("CREATE TABLE notes (t TEXT)"),
                                  QStringLiteral("INSERT INTO notes VALUES ('mine')"),
-                                 QStringLiteral("PRAGMA user_version = 2")}));
+                                 QStringLiteral("PRAGMA user_version = 3")}));
     }) << false;
     QTest::newRow("our log with a table dropped") << Setup([](const QString& p) {
         fullLog(p);

@@ -23,7 +23,7 @@ struct Fixture {
     QString path = dir.filePath(QStringLiteral("data/razo-log.sqlite"));
 };
 
-const QStringList kTables{"answer", "folder", "game", "record", "review"};
+const QStringList kTables{"answer", "evaluation", "folder", "game", "record", "review"};
 
 QStringList tables(const QString& path) {
     QStringList out;
@@ -54,6 +54,8 @@ private slots:
     void gamesAndDays();
     void exportCsv();
     void folders();
+    void evaluationsKept();
+    void upgradeKeepsAnswers();
 };
 
 void TestStoreLog::createsFromNothing_data() {
@@ -78,7 +80,7 @@ void TestStoreLog::createsFromNothing() {
         QVERIFY(log.isOn());
     }
     QCOMPARE(tables(fx.path), kTables);
-    QCOMPARE(peekOne(fx.path, QStringLiteral("PRAGMA user_version")).toInt(), 2);
+    QCOMPARE(peekOne(fx.path, QStringLiteral("PRAGMA user_version")).toInt(), 3);
     QVERIFY(peek(fx.path, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"))
                 .contains(QStringLiteral("review_due")));
 }
@@ -99,7 +101,7 @@ void TestStoreLog::reopensCurrentVersionWithData() {
     QCOMPARE(log.gamesPlayed().size(), 1);
     QCOMPARE(log.reviewItems().size(), 1);
     QCOMPARE(log.foldersSeen(), QStringList{fx.dir.path()});
-    QCOMPARE(peekOne(fx.path, QStringLiteral("PRAGMA user_version")).toInt(), 2);
+    QCOMPARE(peekOne(fx.path, QStringLiteral("PRAGMA user_version")).toInt(), 3);
     const auto game = log.startGame(test::record("b"), Mode::Replay, 1);
     QVERIFY(game);
     QCOMPARE(*game, 2);
@@ -119,7 +121,7 @@ void TestStoreLog::upgradesFirstVersionKeepingAnswers() {
     QStringList down;
     for (const char* c : {"alternative", "record_eval", "played_eval", "loss", "best_move", "engine"})
         down << QStringLiteral("ALTER TABLE answer DROP COLUMN %1").arg(QLatin1String(c));
-    down << QStringLiteral("PRAGMA user_version = 1");
+    down << QStringLiteral("DROP TABLE evaluation") << QStringLiteral("PRAGMA user_version = 1");
     QVERIFY(test::runSql(fx.path, down));
     {
         TrainingLog log(fx.clock.clock());
@@ -127,7 +129,7 @@ void TestStoreLog::upgradesFirstVersionKeepingAnswers() {
         QCOMPARE(log.gamesPlayed().size(), 1);
         QCOMPARE(log.reviewItems().size(), 1);
     }
-    QCOMPARE(peekOne(fx.path, QStringLiteral("PRAGMA user_version")).toInt(), 2);
+    QCOMPARE(peekOne(fx.path, QStringLiteral("PRAGMA user_version")).toInt(), 3);
     QCOMPARE(peek(fx.path, QStringLiteral("SELECT ply || '/' || alternative || '/' || coalesce(loss, 'null') FROM answer")),
              QVariantList{QStringLiteral("3//null")});
 }
@@ -465,6 +467,54 @@ void TestStoreLog::folders() {
     log.noteFolder(QStringLiteral("/kifu/one"));
     log.noteFolder(QString());
     QCOMPARE(log.foldersSeen(), (QStringList{"/kifu/one", "/kifu/two"}));
+}
+
+// A record's analysis is kept per engine and node budget, read back in ply order, and a
+// position analysed again replaces its row.
+void TestStoreLog::evaluationsKept() {
+    Fixture fx;
+    {
+        TrainingLog log(fx.clock.clock());
+        QCOMPARE(log.open(fx.path), QString());
+        QVERIFY(log.saveEvaluation("h1", "EngineA", 1000, {2, false, -35, false, "8c8d"}));
+        QVERIFY(log.saveEvaluation("h1", "EngineA", 1000, {0, false, 40, false, "7g7f"}));
+        QVERIFY(log.saveEvaluation("h1", "EngineA", 1000, {1, true, 5, true, "2b3c+"}));
+        QVERIFY(log.saveEvaluation("h1", "EngineA", 1000, {1, true, -1, false, "resign"}));  // replaces
+        QVERIFY(log.saveEvaluation("h1", "EngineB", 1000, {0, false, 99, false, "2g2f"}));
+        QVERIFY(log.saveEvaluation("h1", "EngineA", 5000, {0, false, 12, false, "2g2f"}));
+        QVERIFY(!log.saveEvaluation("", "EngineA", 1000, {0, false, 12, false, "2g2f"}));
+    }
+    TrainingLog log(fx.clock.clock());
+    QCOMPARE(log.open(fx.path), QString());
+    const QList<Evaluation> want{{0, false, 40, false, "7g7f"},
+                                 {1, true, -1, false, "resign"},
+                                 {2, false, -35, false, "8c8d"}};
+    QCOMPARE(log.evaluations("h1", "EngineA", 1000), want);
+    QCOMPARE(log.evaluations("h1", "EngineB", 1000).size(), 1);
+    QCOMPARE(log.evaluations("h1", "EngineA", 5000).size(), 1);
+    QVERIFY(log.evaluations("h2", "EngineA", 1000).isEmpty());
+    // With the log off nothing is kept and nothing read.
+    TrainingLog off(fx.clock.clock());
+    QVERIFY(!off.saveEvaluation("h1", "EngineA", 1000, {3, false, 0, false, ""}));
+    QVERIFY(off.evaluations("h1", "EngineA", 1000).isEmpty());
+}
+
+// A log made before the evaluations table gets it, and keeps every answer.
+void TestStoreLog::upgradeKeepsAnswers() {
+    Fixture fx;
+    {
+        TrainingLog log(fx.clock.clock());
+        QCOMPARE(log.open(fx.path), QString());
+        const auto game = log.startGame(test::record("a"), Mode::Quiz, 0);
+        QVERIFY(game && log.answer(*game, result(3, false, 1)).saved);
+    }
+    QVERIFY(test::runSql(fx.path, {QStringLiteral("DROP TABLE evaluation"), QStringLiteral("PRAGMA user_version = 2")}));
+    TrainingLog log(fx.clock.clock());
+    QCOMPARE(log.open(fx.path), QString());
+    QCOMPARE(peekOne(fx.path, QStringLiteral("PRAGMA user_version")).toInt(), 3);
+    QCOMPARE(log.gamesPlayed().size(), 1);
+    QCOMPARE(log.reviewItems().size(), 1);
+    QVERIFY(log.saveEvaluation("h", "E", 1, {0, false, 1, false, "7g7f"}));
 }
 
 QTEST_GUILESS_MAIN(TestStoreLog)

@@ -1,0 +1,160 @@
+#include "app/coach.h"
+
+#include "core/gamepos.h"
+#include "engine/enginehost.h"
+
+namespace razo {
+
+namespace {
+
+// The positions after a move: searched briefly, so a move outside the engine's lines
+// still gets a score within the time a verdict may take.
+constexpr int kAfterMoveMs = 250;
+
+std::optional<Position> after(const Position& before, const Move& m) {
+    if (!isLegal(before, m)) return std::nullopt;
+    Position p = before;
+    p.doMove(m);
+    return p;
+}
+
+}  // namespace
+
+Coach::Coach(EngineHost* host, QObject* parent) : QObject(parent) {
+    asked_.movetimeMs = 1000;
+    asked_.multiPv = 3;
+    fallback_.setSingleShot(true);
+    fallback_.setInterval(1500);
+    connect(&fallback_, &QTimer::timeout, this, [this] { fallBack(); });
+    setHost(host);
+}
+
+void Coach::setHost(EngineHost* host) {
+    if (host == host_) return;
+    disconnect(updated_);
+    host_ = host;
+    asked_now_.reset();
+    pending_.reset();
+    fallback_.stop();
+    if (host_)
+        updated_ = connect(host_, &EngineHost::updated, this,
+                           [this](const QString& sfen, const AnalysisResult&) { onUpdated(sfen); });
+}
+
+bool Coach::active() const { return host_ && host_->available(); }
+
+void Coach::event(const TrainerEvent& e, const Game& st, const Trainer& tr) {
+    if (e.kind != TrainerEvent::Asked) {
+        if (e.kind == TrainerEvent::Started || e.kind == TrainerEvent::Left || e.kind == TrainerEvent::Ended) {
+            asked_now_.reset();
+            pending_.reset();
+            fallback_.stop();
+        }
+        return;
+    }
+    asked_now_.reset();
+    pending_.reset();
+    fallback_.stop();
+    if (!active() || e.ply < 1 || e.ply > st.lasttesu || e.ply >= tr.plies.size()) return;
+    const QString m = st.moves[size_t(e.ply)];
+    const Color mover = m.startsWith(u'-') ? White : Black;
+    const GamePositionResult g = positionFromGame(st, mover);
+    if (!g.position) return;
+    const MoveParse parsed = moveFromString(*g.position, m);
+    if (!parsed.move || !isLegal(*g.position, *parsed.move)) return;
+    Asked a;
+    a.ply = e.ply;
+    a.before = *g.position;
+    a.sfen = positionToSfen(a.before);
+    a.record = *parsed.move;
+    a.prevTo = e.ply > 1 && e.ply - 1 < tr.plies.size() ? tr.plies[e.ply - 1].to : 0;
+    asked_now_ = a;
+    SearchLimits l = asked_;
+    if (l.multiPv < 3) l.multiPv = 3;
+    host_->focus(a.sfen, l);
+}
+
+OtherVerdict Coach::judge(const Game&, const Trainer&, const OtherMove& m) {
+    OtherVerdict wrong;
+    if (!active() || !asked_now_ || asked_now_->ply != m.ply) return wrong;
+    Pending p;
+    p.move = m;
+    if (const std::optional<Position> a = after(m.before, m.move)) p.afterPlayed = positionToSfen(*a);
+    if (const std::optional<Position> a = after(m.before, asked_now_->record)) p.afterRecord = positionToSfen(*a);
+    pending_ = p;
+    if (tryAppraise(*pending_)) {
+        // Decided at once: the verdict is returned, not told later.
+        pending_.reset();
+        searching_.clear();
+        return lastVerdict_;
+    }
+    fallback_.start();
+    return OtherVerdict{OtherVerdict::Pending, {}, {}};
+}
+
+bool Coach::tryAppraise(Pending& p) {
+    AppraisalInput in;
+    in.before = p.move.before;
+    in.record = asked_now_->record;
+    in.played = p.move.move;
+    in.prevTo = asked_now_->prevTo;
+    in.search = host_->resultFor(asked_now_->sfen);
+    if (!p.afterPlayed.isEmpty()) in.afterPlayed = host_->resultFor(p.afterPlayed);
+    if (!p.afterRecord.isEmpty()) in.afterRecord = host_->resultFor(p.afterRecord);
+    in.marginCp = margin_;
+    const Appraisal a = appraise(in);
+    if (a.outcome == Appraisal::Undecided) {
+        // One short search at a time: the player's move first, then the record's.
+        SearchLimits l;
+        l.movetimeMs = kAfterMoveMs;
+        l.multiPv = 1;
+        if (!a.played && !p.afterPlayed.isEmpty() && !searching_.contains(p.afterPlayed)) {
+            searching_ << p.afterPlayed;
+            host_->evaluate(p.afterPlayed, l);
+        } else if (!a.record && !p.afterRecord.isEmpty() && !searching_.contains(p.afterRecord)) {
+            searching_ << p.afterRecord;
+            host_->evaluate(p.afterRecord, l);
+        }
+        return false;
+    }
+    const EngineView view = viewOf(a);
+    if (a.outcome == Appraisal::Accepted) {
+        lastVerdict_ = OtherVerdict{OtherVerdict::Accept, a.acceptedNote, {}};
+    } else {
+        lastVerdict_ = OtherVerdict{OtherVerdict::Wrong, {}, {}};
+    }
+    if (explained) explained(p.move.ply, a.outcome == Appraisal::Rejected ? a.revealNote : QString(), view);
+    return true;
+}
+
+void Coach::onUpdated(const QString& sfen) {
+    if (!pending_ || !asked_now_) return;
+    if (sfen != asked_now_->sfen && sfen != pending_->afterPlayed && sfen != pending_->afterRecord) return;
+    const bool wasDecided = pending_->decided;
+    if (!tryAppraise(*pending_)) return;
+    const int ply = pending_->move.ply;
+    pending_.reset();
+    searching_.clear();
+    fallback_.stop();
+    // After the fallback the record's verdict stands; only the account is added.
+    if (!wasDecided && decided) decided(ply, lastVerdict_);
+}
+
+void Coach::fallBack() {
+    if (!pending_ || pending_->decided) return;
+    pending_->decided = true;
+    if (decided) decided(pending_->move.ply, OtherVerdict{OtherVerdict::Wrong, {}, {}});
+}
+
+EngineView Coach::viewOf(const Appraisal& a) const {
+    EngineView v;
+    v.engine = host_->engineName();
+    const auto black = [](const Score& s) { return moverCp(s, Black); };
+    v.recordEval = a.record ? black(*a.record) : 0;
+    v.playedEval = a.played ? black(*a.played) : 0;
+    v.loss = a.lossCp;
+    v.bestMove = a.bestUsi;
+    return v;
+}
+
+}  // namespace razo

@@ -1,0 +1,74 @@
+#pragma once
+// The engine coach: while a move is asked the engine reads the position; a move other
+// than the record's is judged against the record's by the engine's scores (as good
+// within a margin: right; worse: a miss whose cost is said once the move is revealed).
+// The board never waits on the engine: a verdict it cannot give in time is the record's.
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+#include <optional>
+
+#include "engine/appraise.h"
+#include "replay/quiz.h"
+
+namespace razo {
+
+class EngineHost;
+
+class Coach : public QObject {
+    Q_OBJECT
+public:
+    explicit Coach(EngineHost* host, QObject* parent = nullptr);
+    // The engine to ask (the window may start another with new settings); null: none.
+    void setHost(EngineHost* host);
+
+    // The margin in centipawns and the search per asked position.
+    void setMargin(int cp) { margin_ = cp; }
+    void setLimits(const SearchLimits& asked) { asked_ = asked; }
+    // How long a verdict may keep the player waiting before the record's is given.
+    void setFallbackMs(int ms) { fallback_.setInterval(ms); }
+
+    // Whether the coach can judge now (an engine is up).
+    bool active() const;
+    // Trainer::judgeOther while active.
+    OtherVerdict judge(const Game& st, const Trainer& tr, const OtherMove& m);
+    // The trainer's events: a request starts the engine on its position.
+    void event(const TrainerEvent& e, const Game& st, const Trainer& tr);
+
+    // Carries out a verdict given after the click (trainerOtherVerdict).
+    std::function<void(int ply, const OtherVerdict& v)> decided;
+    // The account of a miss and the engine's view, for the answer at ply.
+    std::function<void(int ply, const QString& revealNote, const EngineView& view)> explained;
+
+private:
+    struct Asked {
+        int ply = 0;
+        Position before;
+        QString sfen;
+        Move record;
+        int prevTo = 0;
+    };
+    struct Pending {
+        OtherMove move;
+        QString afterPlayed, afterRecord;
+        bool decided = false;  // the verdict was given (by the engine or the fallback)
+    };
+    void onUpdated(const QString& sfen);
+    // Tries the appraisal of p; true once it is decided.
+    bool tryAppraise(Pending& p);
+    void fallBack();
+    EngineView viewOf(const Appraisal& a) const;
+
+    QPointer<EngineHost> host_;
+    QMetaObject::Connection updated_;
+    std::optional<Asked> asked_now_;
+    std::optional<Pending> pending_;
+    SearchLimits asked_;
+    int margin_ = kDefaultMarginCp;
+    QTimer fallback_;
+    OtherVerdict lastVerdict_;
+    QStringList searching_;  // positions after a move already sent for a short search
+};
+
+}  // namespace razo

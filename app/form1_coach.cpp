@@ -1,0 +1,40 @@
+// The engine coach in the window: it hears the trainer's events, judges a move other
+// than the record's in the quiz mode (and review) while an engine is up, and its late
+// verdicts and accounts reach the trainer here.
+#include "app/coach.h"
+#include "app/form1.h"
+#include "app/formengine.h"
+
+void Form1::wireCoach() {
+    coach_ = new razo::Coach(nullptr, this);
+    listen([this](const razo::TrainerEvent& e) { coach_->event(e, st, trainer); });
+    coach_->decided = [this](int ply, const razo::OtherVerdict& v) {
+        // A verdict that comes while a handler runs waits for it, as menu actions do.
+        whenIdle([this, ply, v] {
+            if (razo::trainerOtherVerdict(st, trainer, pic, ui, ply, v)) ui.flush();
+        });
+    };
+    coach_->explained = [this](int ply, const QString& note, const razo::EngineView& view) {
+        // Only for the move still asked: an answer already given keeps what it had.
+        if (st.tesu != ply || trainer.ended) return;
+        for (const razo::MoveRecord& r : trainer.records)
+            if (r.ply == ply) return;
+        if (!note.isEmpty() && !trainer.revealNotes.contains(ply)) trainer.revealNotes[ply] = note;
+        if (!trainer.answerEngine) trainer.answerEngine = view;
+    };
+}
+
+// Before a start: the coach judges the quiz mode's other moves while an engine is up;
+// otherwise the record alone judges, as without an engine.
+void Form1::coachGame() {
+    coach_->setHost(engine());
+    if (engineGlue) {
+        coach_->setMargin(engineGlue->options().engineMarginCp);
+        coach_->setLimits(razo::playerLimits(engineGlue->options()));
+    }
+    if (trainer.mode == razo::Mode::Quiz && coach_->active())
+        trainer.judgeOther = [this](const razo::Game& g, const razo::Trainer& t, const razo::OtherMove& m) {
+            return coach_->judge(g, t, m);
+        };
+    else trainer.judgeOther = nullptr;
+}

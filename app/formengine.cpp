@@ -1,0 +1,257 @@
+#include "app/formengine.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/enginedialog.h"
+#include "app/form1.h"
+#include "app/form1_log.h"
+#include "core/gamepos.h"
+#include "study/evalgraph.h"
+
+namespace razo {
+
+namespace {
+constexpr int kPassingLineMs = 8000;  // "エンジン: NAME" and the like stay this long
+constexpr int kNoEngineLineMs = 30000;
+
+// Whether path names a program: a bare name is looked up on PATH as the client does.
+bool runnable(const QString& path) {
+    const QString program = path.contains(u'/') ? path : QStandardPaths::findExecutable(path);
+    const QFileInfo fi(program);
+    return !program.isEmpty() && fi.isFile() && fi.isExecutable();
+}
+}  // namespace
+
+QStringList recordSfens(const Game& st) {
+    const GamePositionResult g = positionFromGame(st);
+    if (!g.position) return {};
+    Position pos = *g.position;
+    QStringList out{positionToSfen(pos)};
+    for (int k = 1; k < kMoveCells && !st.moves[size_t(k)].isEmpty(); ++k) {
+        const QString& m = st.moves[size_t(k)];
+        // The sign of a record move names its mover, as everywhere else in razo.
+        pos.setSideToMove(m.startsWith(u'-') ? White : Black);
+        const MoveParse parsed = moveFromString(pos, m);
+        if (!parsed.move || !isLegal(pos, *parsed.move)) break;
+        pos.doMove(*parsed.move);
+        out << positionToSfen(pos);
+    }
+    return out;
+}
+
+int graphValue(const Score& s) {
+    if (s.kind == Score::Mate) return s.wins ? EvalGraph::kClampCp : -EvalGraph::kClampCp;
+    return EvalGraph::clamped(s.cp);
+}
+
+store::Evaluation toStored(int ply, const PlyEval& e) {
+    store::Evaluation r;
+    r.ply = ply;
+    r.mate = e.score.kind == Score::Mate;
+    r.value = r.mate ? e.score.plies : e.score.cp;
+    r.blackMates = r.mate && e.score.wins;
+    r.best = e.best;
+    return r;
+}
+
+PlyEval fromStored(const store::Evaluation& e) {
+    return {e.mate ? Score::mate(e.blackMates, e.value) : Score::centipawns(e.value), e.best};
+}
+
+FormEngine::FormEngine(Form1& w) : QObject(&w), w_(w) {
+    setObjectName(QStringLiteral("formEngine"));
+    settingsAction = new QAction(QStringLiteral("エンジン設定"), &w_);
+    settingsAction->setObjectName(QStringLiteral("m_engine"));
+    w_.m_dummy->insertAction(w_.m_ende, settingsAction);
+    connect(settingsAction, &QAction::triggered, this, [this] { w_.whenIdle([this] { showDialog(); }); });
+
+    // The engine's line sits beside the log's at the right of the menu bar: never a box.
+    status = new QLabel;
+    status->setObjectName(QStringLiteral("EngineStatus"));
+    status->setStyleSheet(QStringLiteral("QLabel { color: #404040; padding: 0px 6px; }"));
+    status->hide();
+    auto* corner = new QWidget(&w_);
+    auto* row = new QHBoxLayout(corner);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(status);
+    if (QWidget* before = w_.menuBar()->cornerWidget(Qt::TopRightCorner)) row->addWidget(before);
+    w_.menuBar()->setCornerWidget(corner, Qt::TopRightCorner);
+    quiet_ = new QTimer(this);
+    quiet_->setSingleShot(true);
+    connect(quiet_, &QTimer::timeout, status, &QLabel::hide);
+}
+
+EngineHost* FormEngine::host() const { return w_.engine_; }
+
+void FormEngine::say(const QString& line, bool forAWhile) {
+    status->setText(line);
+    status->setToolTip(line);
+    status->setVisible(!line.isEmpty());
+    if (forAWhile) quiet_->start(line.startsWith(QStringLiteral("エンジンが見つかりません")) ? kNoEngineLineMs
+                                                                                        : kPassingLineMs);
+    else quiet_->stop();
+    if (dialog_) dialog_->showState(line);
+}
+
+void FormEngine::startAtLaunch() {
+    options_ = readOptions(w_.optionsPath_);
+    const QString forced = qEnvironmentVariable("RAZO_ENGINE");
+    if (forced == u"off") options_.engineEnabled = false;
+    else if (!forced.isEmpty()) options_.enginePath = forced;
+    startHost(options_);
+}
+
+void FormEngine::startHost(const Options& o) {
+    if (!o.engineEnabled) {
+        if (w_.engine_) w_.engine_->shutdown();
+        delete w_.engine_;
+        w_.engine_ = nullptr;
+        say(QString());
+        return;
+    }
+    if (!runnable(o.enginePath)) {
+        if (w_.engine_) w_.engine_->shutdown();
+        delete w_.engine_;
+        w_.engine_ = nullptr;
+        say(QStringLiteral("エンジンが見つかりません: %1　「メニュー」→「エンジン設定」で指定できます。").arg(o.enginePath),
+            true);
+        return;
+    }
+    if (!w_.engine_) {
+        auto* h = new EngineHost(&w_);
+        h->setObjectName(QStringLiteral("engineHost"));
+        w_.engine_ = h;
+        connect(h, &EngineHost::availability, this, [this](bool up, const QString& message) {
+            if (!up) {
+                if (restarting_) return;  // our own restart: the line already says so
+                say(message + QStringLiteral("　棋譜の手だけで続けます。"));
+                return;
+            }
+            say(message, true);
+            if (!hash_.isEmpty() && jobEngine_ != host()->engineName()) beginRecord();
+        });
+        connect(h, &EngineHost::recordProgress, this, [this](int done, int total) {
+            if (loading_) return;
+            if (done < total) say(QStringLiteral("棋譜を解析中 %1/%2").arg(done).arg(total));
+            else say(QStringLiteral("棋譜の解析が終わりました。"), true);
+        });
+        connect(h, &EngineHost::recordEvaluated, this, &FormEngine::onEvaluated);
+    }
+    jobEngine_.clear();  // the analysis starts again for whatever engine comes up
+    say(QStringLiteral("エンジンを起動しています…"));
+    restarting_ = true;
+    const bool started = w_.engine_->start(engineSettings(o));
+    restarting_ = false;
+    if (!started) say(w_.engine_->error());
+}
+
+void FormEngine::gameStarted(const Trainer& tr) {
+    hash_ = tr.record.hash;
+    sfens_ = hash_.isEmpty() ? QStringList() : recordSfens(tr.asLoaded);
+    plyTexts_.clear();
+    for (const PlyInfo& p : tr.plies) plyTexts_ << p.text;
+    jobEngine_.clear();
+    if (host() && hash_.isEmpty()) host()->cancelRecord();
+    beginRecord();
+}
+
+// The plies the log already holds for this record, engine and budget are reported at
+// once; only the rest is searched.
+void FormEngine::beginRecord() {
+    EngineHost* h = host();
+    if (!h || !h->available() || hash_.isEmpty() || sfens_.isEmpty()) return;
+    jobEngine_ = h->engineName();
+    QHash<int, PlyEval> known;
+    if (w_.trainingLog)
+        for (const store::Evaluation& e :
+             w_.trainingLog->log().evaluations(hash_, jobEngine_, options_.engineRecordNodes))
+            known.insert(e.ply, fromStored(e));
+    loading_ = true;
+    h->analyseRecord(hash_, sfens_, options_.engineRecordNodes, known);
+    loading_ = false;
+    const int total = int(sfens_.size());
+    int done = 0;
+    for (const auto& e : h->recordEvals()) done += e ? 1 : 0;
+    if (done < total) say(QStringLiteral("棋譜を解析中 %1/%2").arg(done).arg(total));
+}
+
+void FormEngine::onEvaluated(int ply, const Score& score, const QString& best) {
+    if (loading_ || !w_.trainingLog || !host() || host()->recordHash() != hash_) return;
+    w_.trainingLog->log().saveEvaluation(hash_, jobEngine_, options_.engineRecordNodes,
+                                         toStored(ply, PlyEval{score, best}));
+}
+
+void FormEngine::showDialog() {
+    EngineDialog d(options_, &w_);
+    dialog_ = &d;
+    const EngineHost* h = host();
+    d.showState(h && h->available() ? QStringLiteral("エンジン: %1").arg(h->engineName())
+                : h && !h->error().isEmpty() ? h->error()
+                                             : status->text());
+    connect(&d, &EngineDialog::applied, this, &FormEngine::apply);
+    if (dialogHook) dialogHook(d);
+    else d.exec();
+}
+
+// The dialog's engine values are kept with the rest of the options file as it stands,
+// and the engine is started again with them.
+void FormEngine::apply(const Options& o) {
+    Options kept = readOptions(w_.optionsPath_);
+    kept.engineEnabled = o.engineEnabled;
+    kept.enginePath = o.enginePath;
+    kept.engineThreads = o.engineThreads;
+    kept.engineHashMb = o.engineHashMb;
+    kept.engineByNodes = o.engineByNodes;
+    kept.engineMoveTimeMs = o.engineMoveTimeMs;
+    kept.engineNodes = o.engineNodes;
+    kept.engineRecordNodes = o.engineRecordNodes;
+    writeOptions(w_.optionsPath_, kept);
+    options_ = kept;
+    startHost(options_);
+}
+
+QWidget* FormEngine::summaryGraph(const Summary& s, QWidget* parent) const {
+    const EngineHost* h = host();
+    if (!h || hash_.isEmpty() || h->recordHash() != hash_) return nullptr;
+    QVector<std::optional<int>> values;
+    bool any = false;
+    for (const auto& e : h->recordEvals()) {
+        values << (e ? std::optional<int>(graphValue(e->score)) : std::nullopt);
+        any = any || e.has_value();
+    }
+    if (!any) return nullptr;
+    auto* box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("evalBox"));
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* graph = new EvalGraph(box);
+    graph->setValues(values);
+    QList<int> missed;
+    for (const MoveRecord& r : s.missed) missed << r.ply;
+    graph->setMarks(missed);
+    auto* line = new QLabel(QStringLiteral("評価値（先手から）: 点をクリックするとその手を表示します"), box);
+    line->setObjectName(QStringLiteral("evalLine"));
+    layout->addWidget(graph);
+    layout->addWidget(line);
+    // Positions still being analysed join the graph while it is open.
+    connect(h, &EngineHost::recordEvaluated, graph,
+            [graph](int ply, const Score& sc, const QString&) { graph->setValue(ply, graphValue(sc)); });
+    connect(graph, &EvalGraph::plyClicked, line, [this, line, h](int ply) {
+        const auto& evals = h->recordEvals();
+        const QString move = ply == 0 ? QStringLiteral("開始局面") : plyTexts_.value(ply);
+        const QString value = ply < evals.size() && evals[ply] ? evals[ply]->score.text() : QStringLiteral("未解析");
+        line->setText(QStringLiteral("%1手目　%2　評価 %3").arg(ply).arg(move, value));
+    });
+    return box;
+}
+
+}  // namespace razo

@@ -1,0 +1,86 @@
+#pragma once
+// The window's side of the engine: the one EngineHost started from the options (or a
+// line saying where to set one), 「エンジン設定」, the background analysis of every
+// record started, kept in the training log, and the evaluation graph of the summary.
+// Without an engine all of this is quiet and the trainer works as before.
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+#include "app/options.h"
+#include "engine/enginehost.h"
+#include "replay/quiz.h"
+#include "store/log.h"
+
+class Form1;
+class QAction;
+class QLabel;
+class QTimer;
+class QWidget;
+
+namespace razo {
+
+class EngineDialog;
+class EvalGraph;
+
+// The SFEN of every position of a record (index = ply, 0 the start), up to the first
+// move that cannot be played.
+QStringList recordSfens(const Game& asLoaded);
+// The graph's value of a score: centipawns, a mate at the edge of the scale.
+int graphValue(const Score& s);
+// The log's row and back.
+store::Evaluation toStored(int ply, const PlyEval& e);
+PlyEval fromStored(const store::Evaluation& e);
+
+class FormEngine : public QObject {
+    Q_OBJECT
+public:
+    explicit FormEngine(Form1& w);
+
+    // Starts the engine the options name (RAZO_ENGINE in the environment overrides the
+    // path for this run; "off" runs without one). Called once the window is up.
+    void startAtLaunch();
+    // A game started in the window: its record is analysed in the background, from
+    // the log where it was analysed before.
+    void gameStarted(const Trainer& tr);
+    // 「エンジン設定」. dialogHook, when set, gets the dialog instead of it being shown
+    // modally (tests fill its fields and press its buttons).
+    void showDialog();
+    std::function<void(EngineDialog&)> dialogHook;
+
+    // The evaluation graph of the record analysed now, with the summary's misses
+    // marked, and a line under it that a click on the graph fills; nothing when no
+    // position of that record is evaluated.
+    QWidget* summaryGraph(const Summary& s, QWidget* parent) const;
+
+    EngineHost* host() const;
+    // The options the engine runs with (the margin, the search of the player's
+    // position: playerLimits(options())).
+    const Options& options() const { return options_; }
+    QAction* settingsAction = nullptr;  // 「エンジン設定」 in the menu
+    QLabel* status = nullptr;           // "EngineStatus": the engine's line at the right of the menu bar
+
+private:
+    void apply(const Options& o);
+    void startHost(const Options& o);
+    void say(const QString& line, bool forAWhile = false);
+    void beginRecord();
+    void onEvaluated(int ply, const Score& score, const QString& best);
+
+    Form1& w_;
+    Options options_;
+    QTimer* quiet_ = nullptr;  // takes a passing line away
+    QPointer<EngineDialog> dialog_;
+    // The record of the game in progress, analysed once the engine is up.
+    QString hash_;
+    QStringList sfens_;
+    QStringList plyTexts_;  // "▲７六歩" per ply, for the graph's line
+    QString jobEngine_;     // the engine the running analysis is for
+    bool loading_ = false;  // plies read back from the log are being reported
+    bool restarting_ = false;  // inside startHost: the host's own "down" is not news
+};
+
+}  // namespace razo
