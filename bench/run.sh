@@ -133,7 +133,7 @@ def ratio(label, top, floor, target):
 ratio("BanReload/0 / BoardCopy", "BM_BanReload/0", "BM_BoardCopy", 2)
 ratio("BanReload/1 / BoardCopy", "BM_BanReload/1", "BM_BoardCopy", 2)
 ratio("BanReloadShown / BoardCopy", "BM_BanReloadShown", "BM_BoardCopy", 2)
-ratio("StudyRedraw/0 / StudyCopy/0 (752x806)", "BM_StudyRedraw/0", "BM_StudyCopy/0", 2)
+ratio("StudyRedraw/0 / StudyCopy/0 (880x940)", "BM_StudyRedraw/0", "BM_StudyCopy/0", 2)
 ratio("StudyRedraw/1 / StudyCopy/1 (1600x1600)", "BM_StudyRedraw/1", "BM_StudyCopy/1", 2)
 ratio("FileList / ReaddirFloor", "BM_FileList/20000", "BM_ReaddirFloor/20000", 3)
 p = peer(2)
