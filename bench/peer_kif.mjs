@@ -1,13 +1,14 @@
-// Times a well-known JavaScript KIF/KI2 reader (tsshogi) on the same files as the
-// BM_LoadReplayKif / BM_LoadReplayKi2 rows: each pass decodes every file (UTF-8 when
-// it is valid UTF-8, else Shift-JIS) and reads it into the reader's record, which
-// plays every move on its own position. Prints one JSON line.
-//   node bench/peer_kif.mjs PEERS_DIR RECORDS_DIR
+// Times a well-known JavaScript record reader (tsshogi) on the same files as the
+// BM_LoadReplayKif / BM_LoadReplayKi2 rows (and, given CSA_DIR, BM_LoadReplay): each
+// pass decodes every file (UTF-8 when it is valid UTF-8, else Shift-JIS) and reads it
+// into the reader's record, which plays every move on its own position. Prints one
+// JSON line.
+//   node bench/peer_kif.mjs PEERS_DIR RECORDS_DIR [CSA_DIR]
 import { readFileSync, readdirSync, statSync } from "node:fs";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
 
-const [peers, folder] = process.argv.slice(2);
+const [peers, folder, csaFolder] = process.argv.slice(2);
 const lib = await import(pathToFileURL(join(peers, "node_modules/tsshogi/dist/esm/index.mjs")).href);
 
 function walk(dir, out) {
@@ -20,7 +21,7 @@ function walk(dir, out) {
 }
 
 const all = walk(folder, []);
-const ofKind = (exts) => all.filter((p) => exts.some((e) => p.toLowerCase().endsWith(e)))
+const ofKind = (exts, paths = all) => paths.filter((p) => exts.some((e) => p.toLowerCase().endsWith(e)))
                             .map((p) => readFileSync(p));
 
 const utf8 = new TextDecoder("utf-8", { fatal: true });
@@ -53,8 +54,10 @@ function time(files, read) {
 
 const kif = ofKind([".kif", ".kifu"]);
 const ki2 = ofKind([".ki2", ".ki2u"]);
+const csa = csaFolder ? ofKind([".csa"], walk(csaFolder, [])) : [];
 console.log(JSON.stringify({
   peer: "tsshogi",
   kif: kif.length ? time(kif, lib.importKIF) : null,
   ki2: ki2.length ? time(ki2, lib.importKI2) : null,
+  csa: csa.length ? time(csa, lib.importCSA) : null,
 }));

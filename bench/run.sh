@@ -9,10 +9,12 @@
 # shogiops, on the same perft as BM_Perft4; npm installs it into BUILD_DIR/peers once.
 # Unless it is 0, the npm package tsshogi is also timed reading the KIF and KI2 records
 # of --kif-records (default the KIF collection beside the repository, tests/data/kif
-# when that is missing), the same files the BM_LoadReplayKif/Ki2 rows read, and
+# when that is missing), the same files the BM_LoadReplayKif/Ki2 rows read, and the
+# CSA records of --records that BM_LoadReplay reads, and
 # fairy-stockfish (when installed) finding the mates BM_MateSet solves (peer_mate.py).
 # Ratios compare CPU times of one run on one machine: each row is divided by its
-# floor (a plain copy, a plain directory read, a minimal Qt window).
+# floor (a plain copy, a plain directory read, a minimal Qt window) or set against its
+# peer, and printed with its target and "pass" or "MISS".
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -83,12 +85,12 @@ if [ "$peer_runs" != 0 ]; then
     fi
 fi
 
-# The peer KIF/KI2 reader on the same files as BM_LoadReplayKif/Ki2.
+# The peer reader on the same files as BM_LoadReplayKif/Ki2 and BM_LoadReplay (CSA).
 if [ "$peer_runs" != 0 ]; then
-    if "$here/peer_kif.sh" "$build" "$kif_records" "$out/peer_kif.json"; then
-        echo "peer tsshogi KIF/KI2: $(cat "$out/peer_kif.json")"
+    if "$here/peer_kif.sh" "$build" "$kif_records" "$out/peer_kif.json" "$records"; then
+        echo "peer tsshogi KIF/KI2/CSA: $(cat "$out/peer_kif.json")"
     else
-        echo "peer: KIF/KI2 reader not measured"
+        echo "peer: KIF/KI2/CSA reader not measured"
         rm -f "$out/peer_kif.json"
     fi
 fi
@@ -114,8 +116,8 @@ if [ -s "$out/engine_sfens.txt" ]; then
 fi
 
 echo
-python3 - "$out/bench.json" "$out/peer.json" "$out/peer_kif.json" "$out/peer_mate.json" "$out/peer_usi.json" <<'PY'
-import json, os, sys
+python3 - "$out/bench.json" "$out/peer.json" "$out/peer_kif.json" "$out/peer_mate.json" "$out/startup.txt" "$out/peer_usi.json" <<'PY'
+import json, os, re, sys
 # The median of the repetitions where there are several, else the one run.
 rows = {}
 for b in json.load(open(sys.argv[1]))["benchmarks"]:
@@ -126,42 +128,48 @@ for b in json.load(open(sys.argv[1]))["benchmarks"]:
             rows[b["run_name"]] = b
     elif b.get("run_name", b["name"]) not in rows:
         rows[b.get("run_name", b["name"])] = b
+def peer(i):
+    return json.load(open(sys.argv[i])) if os.path.exists(sys.argv[i]) else None
+def ms(row):
+    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[rows[row].get("time_unit", "ns")]
+    return rows[row]["cpu_time"] * scale
+# Every target is printed with its verdict; a ratio is "at most" (<=) or "at least" (>=).
+def verdict(label, r, op, target, digits=2):
+    ok = r <= target if op == "<=" else r >= target
+    print(f"ratio {label} = {r:.{digits}f}  (target {op} {target}: {'pass' if ok else 'MISS'})")
 def ratio(label, top, floor, target):
     if top in rows and floor in rows:
-        r = rows[top]["cpu_time"] / rows[floor]["cpu_time"]
-        print(f"ratio {label} = {r:.2f}  (aim: <= {target})")
+        verdict(label, rows[top]["cpu_time"] / rows[floor]["cpu_time"], "<=", target)
 ratio("BanReload/0 / BoardCopy", "BM_BanReload/0", "BM_BoardCopy", 2)
 ratio("BanReload/1 / BoardCopy", "BM_BanReload/1", "BM_BoardCopy", 2)
+ratio("BanReloadShown / BoardCopy", "BM_BanReloadShown", "BM_BoardCopy", 2)
+ratio("StudyRedraw/0 / StudyCopy/0 (880x940)", "BM_StudyRedraw/0", "BM_StudyCopy/0", 2)
+ratio("StudyRedraw/1 / StudyCopy/1 (1600x1600)", "BM_StudyRedraw/1", "BM_StudyCopy/1", 2)
 ratio("FileList / ReaddirFloor", "BM_FileList/20000", "BM_ReaddirFloor/20000", 3)
-if "BM_Perft4" in rows and os.path.exists(sys.argv[2]):
-    peer = json.load(open(sys.argv[2]))
-    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[rows["BM_Perft4"].get("time_unit", "ns")]
-    r = rows["BM_Perft4"]["cpu_time"] * scale / peer["best_cpu_ms"]
-    print(f"ratio Perft4 / shogiops perft(4) = {r:.3f}  (aim: <= 1)")
-if os.path.exists(sys.argv[3]):
-    peer = json.load(open(sys.argv[3]))
-    for row, kind, target in (("BM_LoadReplayKif", "kif", 50), ("BM_LoadReplayKi2", "ki2", 20)):
-        if row in rows and peer.get(kind):
-            scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[rows[row].get("time_unit", "ns")]
-            r = peer[kind]["ms"] / (rows[row]["cpu_time"] * scale)
-            print(f"ratio tsshogi {kind.upper()} time / {row[3:]} time = {r:.1f}  (aim: >= {target})")
-if "BM_MateSet" in rows and os.path.exists(sys.argv[4]):
-    peer = json.load(open(sys.argv[4]))
-    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[rows["BM_MateSet"].get("time_unit", "ns")]
-    r = rows["BM_MateSet"]["cpu_time"] * scale / peer["ms"]
-    print(f"ratio MateSet CPU / fairy-stockfish go mate CPU = {r:.3f}  (aim: <= 1)")
+p = peer(2)
+if "BM_Perft4" in rows and p:
+    verdict("Perft4 / shogiops perft(4)", ms("BM_Perft4") / p["best_cpu_ms"], "<=", 1, 3)
+p = peer(3)
+if p:
+    for row, kind, target in (("BM_LoadReplayKif", "kif", 70), ("BM_LoadReplayKi2", "ki2", 30),
+                              ("BM_LoadReplay", "csa", 100)):
+        if row in rows and p.get(kind):
+            verdict(f"tsshogi {kind.upper()} time / {row[3:]} time", p[kind]["ms"] / ms(row), ">=", target, 1)
+p = peer(4)
+if "BM_MateSet" in rows and p:
+    verdict("MateSet CPU / fairy-stockfish go mate CPU", ms("BM_MateSet") / p["ms"], "<=", 1, 3)
+if os.path.exists(sys.argv[5]):
+    for line in open(sys.argv[5]):
+        m = re.match(r"ratio (.*) = ([0-9.]+)$", line.strip())
+        if m:
+            verdict(m.group(1), float(m.group(2)), "<=", 1.3)
 # Rows run a fixed number of times carry it in their name ("/iterations:1/real_time").
 def row(name):
     return next((b for k, b in rows.items() if k == name or k.startswith(name + "/")), None)
 nps, lag = row("BM_EngineNpsRazo"), row("BM_EngineRecordLag")
-if nps and os.path.exists(sys.argv[5]):
-    peer = json.load(open(sys.argv[5]))
-    if peer.get("nps"):
-        r = nps["nps"] / peer["nps"]
-        print(f"ratio nodes/s through razo / driven directly = {r:.3f}  (aim: >= 0.95)")
+p = peer(6)
+if nps and p and p.get("nps"):
+    verdict("nodes/s through razo / driven directly", nps["nps"] / p["nps"], ">=", 0.95, 3)
 if lag:
-    print(f"longest event-loop stall during a record analysis = {lag['max_lag_ms']:.0f} ms  (aim: < 50)")
+    verdict("longest event-loop stall during a record analysis (ms)", lag["max_lag_ms"], "<=", 50, 0)
 PY
-if [ -f "$out/startup.txt" ]; then
-    sed -n 's/^ratio \(.*\)/ratio \1  (aim: <= 1.3)/p' "$out/startup.txt"
-fi

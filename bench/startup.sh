@@ -1,17 +1,22 @@
 #!/usr/bin/env bash
-# Start-up time and peak memory of the trainer against a minimal Qt Widgets window.
+# Start-up time and peak memory of the trainer, in either view, against a minimal Qt
+# Widgets window.
 #   bench/startup.sh BUILD_DIR [RUNS] [LOG]   (RUNS defaults to 7)
-# Both programs are started RUNS times, in turn, on one virtual X server, each from a
+# Three programs are started RUNS times, in turn, on one virtual X server, each from a
 # copy in its own temporary folder (the trainer keeps rizud.ini beside itself, so all
 # runs but the first read the file the one before wrote), and timed from launch until
 # their window is mapped; half a second later (the first paint done) they get SIGTERM.
-# Peak memory is the maximum resident size /usr/bin/time reports for a run. Prints
+# "razo" is the trainer opening on its title panel; "study" is the trainer with the
+# study view chosen in its options, started on a sample record, timed until the study
+# window is mapped. Peak memory is the maximum resident size /usr/bin/time reports
+# for a run. Prints
 #   startup NAME median_ms=M max_rss_kib=K
-# per program, both the medians over the runs, then the two ratios. The trainer runs
-# with a data folder of its own: without LOG it starts with no training log, with LOG
-# (a file razo-biglog writes) on a copy of that log.
+# per program, both the medians over the runs, then the ratios to the floor. The
+# trainer runs with data and configuration folders of its own: without LOG it starts
+# with no training log, with LOG (a file razo-biglog writes) on a copy of that log.
 set -euo pipefail
 
+here=$(cd "$(dirname "$0")" && pwd)
 build=${1:?usage: startup.sh BUILD_DIR [RUNS] [LOG]}
 runs=${2:-7}
 log=${3:-}
@@ -41,7 +46,7 @@ export DISPLAY=":$(tr -dc '0-9' <"$work/display")"
 export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-# Never the user's own training log. The data folder is named after the program.
+# Never the user's own training log or options. The data folder is named after the program.
 export XDG_DATA_HOME="$work/data"
 if [ -n "$log" ]; then
     mkdir -p "$XDG_DATA_HOME/razo"
@@ -53,15 +58,18 @@ now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 # median of the numbers on stdin
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-# One start of the program copied to $work/TITLE: appends the milliseconds until its
-# window was mapped to TITLE/times and its peak resident size to TITLE/rss.
+# One start of the program copied to $work/NAME, with $work/NAME/config as its
+# configuration folder and the arguments in NAME/args: appends the milliseconds until
+# its window titled TITLE was mapped to NAME/times and its peak resident size to NAME/rss.
 run_once() {
-    local title=$1 dir="$work/$1"
+    local name=$1 title=$2 dir="$work/$1"
     (
         cd "$dir"
-        local start child found=""
+        export XDG_CONFIG_HOME="$dir/config"
+        local start child found="" args=()
+        mapfile -t args <"$dir/args"
         start=$(now_ms)
-        /usr/bin/time -f %M -o "$dir/rss.one" ./prog >"$dir/out" 2>&1 &
+        /usr/bin/time -f %M -o "$dir/rss.one" ./prog "${args[@]}" >"$dir/out" 2>&1 &
         local timer=$!
         # Polled every 5 ms, for 20 s at most; xwininfo itself takes a few ms, the
         # same for both programs.
@@ -76,7 +84,10 @@ run_once() {
         if [ -z "$found" ]; then
             echo "startup: no window \"$title\" appeared; its output:" >&2
             cat "$dir/out" >&2
-            kill "$timer" 2>/dev/null
+            # The program itself, then the timer that started it.
+            child=$(ps -o pid= --ppid "$timer" | tr -d ' ')
+            [ -n "$child" ] && kill -TERM "$child" 2>/dev/null
+            wait "$timer" 2>/dev/null || true
             exit 1
         fi
         echo $((found - start)) >>"$dir/times"
@@ -89,25 +100,39 @@ run_once() {
     )
 }
 
-for title in razo floor; do
-    mkdir -p "$work/$title"
-    : >"$work/$title/times"
-    : >"$work/$title/rss"
+for name in razo study floor; do
+    mkdir -p "$work/$name/config/razo"
+    : >"$work/$name/times"
+    : >"$work/$name/rss"
+    : >"$work/$name/args"
 done
 cp "$build/razo" "$work/razo/prog"
+cp "$build/razo" "$work/study/prog"
 cp "$build/razo-minimal-window" "$work/floor/prog"
-# Alternating, so a change in the machine's load affects both programs alike.
+# The study view opens once a game is on the screen: a record given on the command
+# line starts one at once.
+printf '[window]\nview=study\n' >"$work/study/config/razo/razo-options.ini"
+cp "$here/../samples/ryuosen2008-7.csa" "$work/study/game.csa"
+echo game.csa >"$work/study/args"
+# Alternating, so a change in the machine's load affects every program alike. A study
+# window that never opens is said once and that view left out; the others go on.
+measured=(razo study)
 for _ in $(seq 1 "$runs"); do
-    run_once razo
-    run_once floor
+    run_once razo razo
+    if [ ${#measured[@]} = 2 ] && ! run_once study "razo 研究"; then
+        echo "startup: the study view was not measured (its window did not open)" >&2
+        measured=(razo)
+    fi
+    run_once floor floor
 done
-razo_ms=$(median <"$work/razo/times")
-razo_kib=$(median <"$work/razo/rss")
 floor_ms=$(median <"$work/floor/times")
 floor_kib=$(median <"$work/floor/rss")
-
-echo "startup razo median_ms=$razo_ms max_rss_kib=$razo_kib"
-echo "startup floor median_ms=$floor_ms max_rss_kib=$floor_kib"
-awk -v a="$razo_ms" -v b="$floor_ms" -v c="$razo_kib" -v d="$floor_kib" 'BEGIN {
-    printf "ratio startup razo/floor = %.2f\n", a / b
-    printf "ratio peak-memory razo/floor = %.2f\n", c / d }'
+for name in "${measured[@]}" floor; do
+    echo "startup $name median_ms=$(median <"$work/$name/times") max_rss_kib=$(median <"$work/$name/rss")"
+done
+for name in "${measured[@]}"; do
+    awk -v n="$name" -v a="$(median <"$work/$name/times")" -v b="$floor_ms" \
+        -v c="$(median <"$work/$name/rss")" -v d="$floor_kib" 'BEGIN {
+        printf "ratio startup %s/floor = %.2f\n", n, a / b
+        printf "ratio peak-memory %s/floor = %.2f\n", n, c / d }'
+done

@@ -122,7 +122,10 @@ std::optional<QString> sjisByTable(QByteArrayView bytes) {
     char16_t* o = reinterpret_cast<char16_t*>(out.data());
     qsizetype i = 0, k = 0;
     while (i < n) {
-        if (i + 8 <= blocks) {
+        const unsigned c = p[i];
+        // Only a printable byte can start a printable block: inside a run of two-byte
+        // characters the block test is not even tried.
+        if (c >= 0x20 && c < 0x7F && i + 8 <= blocks) {
             quint64 v;
             std::memcpy(&v, p + i, sizeof v);
             const quint64 del = v ^ (ones * 0x7F);
@@ -133,7 +136,6 @@ std::optional<QString> sjisByTable(QByteArrayView bytes) {
                 continue;
             }
         }
-        const unsigned c = p[i];
         if (const char16_t one = single[c]) {
             o[k++] = one;
             ++i;

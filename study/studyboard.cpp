@@ -106,8 +106,9 @@ int StudyBoard::squareOf(int col, int row) const {
     return makeSquare(file, rank);
 }
 
-void StudyBoard::paintDevice(QPainter& p, QSize device, qreal dpr) {
-    const BoardGeometry g = boardGeometry(device, dpr);
+// The lines, squares (those of `last` and `lifted` in their colours; -1 for none), star
+// points and labels: everything but the pieces.
+void StudyBoard::paintBack(QPainter& p, const BoardGeometry& g, QSize device, int last, int lifted) const {
     p.fillRect(QRect(QPoint(0, 0), device), BoardColors::surround);
     const QRect grid = g.grid();
     const QRect wood =
@@ -122,24 +123,14 @@ void StudyBoard::paintDevice(QPainter& p, QSize device, qreal dpr) {
         for (int col = 0; col < 9; ++col) {
             const int sq = squareOf(col, row);
             QColor c = BoardColors::wood;
-            if (sq == lifted_) c = BoardColors::lifted;
-            else if (sq == last_) c = BoardColors::lastMove;
+            if (sq == lifted) c = BoardColors::lifted;
+            else if (sq == last) c = BoardColors::lastMove;
             p.fillRect(g.cell(col, row), c);
         }
 
-    // Star points where the lines of the third and sixth squares cross.
+    paintStars(p, g);
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
-    p.setPen(Qt::NoPen);
-    p.setBrush(BoardColors::line);
-    const double dot = qMax(1.5, g.cw / 14.0);
-    for (int i : {3, 6})
-        for (int j : {3, 6}) {
-            const double x = g.x0 + i * (g.cw + g.line) + g.line / 2.0;
-            const double y = g.y0 + j * (g.ch + g.line) + g.line / 2.0;
-            p.drawEllipse(QPointF(x, y), dot, dot);
-        }
-
     QFont font(QStringLiteral("IPAGothic"));
     font.setPixelSize(qMax(6, int(g.labelSize * 0.62)));
     p.setFont(font);
@@ -153,18 +144,96 @@ void StudyBoard::paintDevice(QPainter& p, QSize device, qreal dpr) {
                    QString::fromUtf16(kRanks[n]));
     }
     p.restore();
+}
 
-    for (int row = 0; row < 9; ++row)
-        for (int col = 0; col < 9; ++col) {
-            const int sq = squareOf(col, row);
-            const Piece pc = pos_.at(sq);
-            if (!isPiece(pc)) continue;
-            const bool turned = (colorOf(pc) == White) != flipped_;
-            const QRect c = g.cell(col, row);
-            p.setOpacity(sq == lifted_ ? 0.45 : 1.0);
-            p.drawImage(c.topLeft(), art_.image(typeOf(pc), colorOf(pc), turned, c.size()));
+// Star points where the lines of the third and sixth squares cross.
+void StudyBoard::paintStars(QPainter& p, const BoardGeometry& g) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(Qt::NoPen);
+    p.setBrush(BoardColors::line);
+    const double dot = qMax(1.5, g.cw / 14.0);
+    for (int i : {3, 6})
+        for (int j : {3, 6}) {
+            const double x = g.x0 + i * (g.cw + g.line) + g.line / 2.0;
+            const double y = g.y0 + j * (g.ch + g.line) + g.line / 2.0;
+            p.drawEllipse(QPointF(x, y), dot, dot);
         }
+    p.restore();
+}
+
+void StudyBoard::paintPieces(QPainter& p, const BoardGeometry& g) {
+    for (int row = 0; row < 9; ++row)
+        for (int col = 0; col < 9; ++col) paintPiece(p, g, col, row);
     p.setOpacity(1.0);
+}
+
+void StudyBoard::paintPiece(QPainter& p, const BoardGeometry& g, int col, int row) {
+    const int sq = squareOf(col, row);
+    const Piece pc = pos_.at(sq);
+    if (!isPiece(pc)) return;
+    const bool turned = (colorOf(pc) == White) != flipped_;
+    const QRect c = g.cell(col, row);
+    p.setOpacity(sq == lifted_ ? 0.45 : 1.0);
+    p.drawImage(c.topLeft(), art_.image(typeOf(pc), colorOf(pc), turned, c.size()));
+}
+
+// A redraw is one copy of the kept board. The board is kept in two layers: the lines,
+// plain squares, star points and labels, made again only for a new size, screen ratio
+// or orientation (their fills and text cost several copies of the board); and that
+// with the marks and pieces, where only the squares whose piece or mark changed since
+// the last paint are drawn again, each square the same way the full drawing does it.
+void StudyBoard::paintDevice(QPainter& p, QSize device, qreal dpr) {
+    const BoardGeometry g = boardGeometry(device, dpr);
+    if (back_.size() != device || backDpr_ != dpr || backFlipped_ != flipped_) {
+        back_ = QImage();  // the old one's memory goes before the new one is taken
+        board_ = QImage();
+        if (!device.isEmpty()) {
+            back_ = QImage(device, QImage::Format_RGB32);
+            QPainter bp(&back_);
+            paintBack(bp, g, device, -1, -1);
+            bp.end();
+            board_ = back_.copy();
+        }
+        backDpr_ = dpr;
+        backFlipped_ = flipped_;
+        shown_.fill(0);  // every square plain and empty
+    }
+    if (!board_.isNull()) {
+        QPainter bp(&board_);
+        for (int row = 0; row < 9; ++row)
+            for (int col = 0; col < 9; ++col) {
+                const int sq = squareOf(col, row);
+                // What the square shows: its piece, and which mark it has (the lifted
+                // one wins, as in the full drawing).
+                const int mark = sq == lifted_ ? 2 : sq == last_ ? 1 : 0;
+                const int state = int(pos_.at(sq)) << 2 | mark;
+                if (shown_[size_t(sq)] == state) continue;
+                shown_[size_t(sq)] = state;
+                const QRect c = g.cell(col, row);
+                if (mark == 0) {
+                    bp.setCompositionMode(QPainter::CompositionMode_Source);
+                    bp.drawImage(c.topLeft(), back_, c);
+                    bp.setCompositionMode(QPainter::CompositionMode_SourceOver);
+                } else {
+                    bp.fillRect(c, mark == 2 ? BoardColors::lifted : BoardColors::lastMove);
+                    // The full drawing puts the star points over the squares.
+                    bp.save();
+                    bp.setClipRect(c);
+                    paintStars(bp, g);
+                    bp.restore();
+                }
+                paintPiece(bp, g, col, row);
+                bp.setOpacity(1.0);
+            }
+    }
+    p.drawImage(0, 0, board_);
+}
+
+void StudyBoard::paintDirect(QPainter& p, QSize device, qreal dpr) {
+    const BoardGeometry g = boardGeometry(device, dpr);
+    paintBack(p, g, device, last_, lifted_);
+    paintPieces(p, g);
 }
 
 QImage StudyBoard::render(QSize logical, qreal dpr) {

@@ -3,6 +3,7 @@
 // widget has, so its lines stay one solid colour and its squares equal at any device
 // pixel ratio. It shows a position, the last move's square, a lifted piece and either
 // orientation, and reports the square clicked.
+#include <QImage>
 #include <QRect>
 #include <QWidget>
 #include <array>
@@ -58,6 +59,9 @@ public:
 
     // Paints the whole board into a device-pixel painter of the given size.
     void paintDevice(QPainter& p, QSize device, qreal dpr);
+    // The same picture drawn step by step with nothing kept: the reference paintDevice
+    // is tested against.
+    void paintDirect(QPainter& p, QSize device, qreal dpr);
     // The board as an image of size*dpr device pixels, as the screen shows it.
     QImage render(QSize logical, qreal dpr);
 
@@ -77,12 +81,23 @@ protected:
 
 private:
     int squareOf(int col, int row) const;
+    void paintBack(QPainter& p, const BoardGeometry& g, QSize device, int last, int lifted) const;
+    static void paintStars(QPainter& p, const BoardGeometry& g);
+    void paintPieces(QPainter& p, const BoardGeometry& g);
+    void paintPiece(QPainter& p, const BoardGeometry& g, int col, int row);
 
     Position pos_;
     int last_ = -1;
     int lifted_ = -1;
     bool flipped_ = false;
     PieceArt art_;
+    // Everything but the marked squares and the pieces, for one size, ratio and orientation.
+    QImage back_;
+    qreal backDpr_ = 0;
+    bool backFlipped_ = false;
+    // back_ with the marks and pieces, and what each square (0..80) of it shows: piece << 2 | mark.
+    QImage board_;
+    std::array<int, kSquares> shown_{};
 };
 
 }  // namespace razo

@@ -1,0 +1,164 @@
+// Redrawing the study view's board at device resolution, against one plain copy of a
+// bitmap of the same size: at twice the board's documented size (a 2x screen) and at
+// 1600x1600 device pixels (a large screen).
+#include <benchmark/benchmark.h>
+
+#include <QPainter>
+#include <cstring>
+#include <memory>
+
+#include "bench_support.h"
+#include "core/position.h"
+#include "core/komamove.h"
+#include "core/record.h"
+#include "study/studyboard.h"
+
+namespace {
+
+constexpr int kMidGamePly = 60;
+// The study board's documented size, in logical pixels.
+constexpr QSize kBoard{440, 470};
+
+// range(0) picks the size: 0 the documented size at a device pixel ratio of 2,
+// 1 a 1600x1600 device-pixel board at a ratio of 1.
+struct Case {
+    QSize device;
+    qreal dpr;
+};
+Case caseOf(int which) {
+    if (which == 0) return {kBoard * 2, 2.0};
+    return {QSize(1600, 1600), 1.0};
+}
+
+// The positions after kMidGamePly and kMidGamePly + 1 moves of the first record that
+// has them (the start position twice when none does), as the study board shows them:
+// the last move marked, and in the first a piece lifted.
+struct TwoPlies {
+    razo::Position pos[2];
+    int last[2] = {-1, -1};
+};
+TwoPlies twoPlies() {
+    TwoPlies out;
+    razo::Game st;
+    razo::banSetStart(st);
+    auto board = std::make_unique<razo::StudyBoard>();
+    board->setGame(st);
+    out.pos[0] = out.pos[1] = board->position();
+    for (const auto& r : razo::bench::records()) {
+        if (razo::loadRecordBytes(st, r.bytes, r.name, {}).failed()) continue;
+        if (st.tesu - 1 < kMidGamePly + 1) continue;
+        for (int t = 1; t <= kMidGamePly + 1; ++t) {
+            st.tesu = t;
+            razo::komamove(st, st.moves[t]);
+            const int i = t - kMidGamePly;
+            if (i < 0) continue;
+            board->setGame(st);
+            out.pos[i] = board->position();
+            const QString& m = st.moves[t];
+            out.last[i] = razo::makeSquare(m[3].digitValue(), m[4].digitValue());
+        }
+        break;
+    }
+    return out;
+}
+
+std::unique_ptr<razo::StudyBoard> boardAt(const TwoPlies& plies, int i) {
+    auto board = std::make_unique<razo::StudyBoard>();
+    board->setPosition(plies.pos[i]);
+    board->setLastMove(plies.last[i]);
+    board->setLifted(i == 0 ? razo::makeSquare(7, 7) : -1);
+    return board;
+}
+
+// A full redraw into a kept image of the device size, as a paint event does, after each
+// move: the two positions a move apart take turns, so every redraw shows a new move.
+void BM_StudyRedraw(benchmark::State& state) {
+    const Case c = caseOf(int(state.range(0)));
+    const TwoPlies plies = twoPlies();
+    auto board = boardAt(plies, 0);
+    QImage img(c.device, QImage::Format_RGB32);
+    int i = 0;
+    for (auto _ : state) {
+        i ^= 1;
+        board->setPosition(plies.pos[i]);
+        board->setLastMove(plies.last[i]);
+        board->setLifted(i == 0 ? razo::makeSquare(7, 7) : -1);
+        QPainter p(&img);
+        board->paintDevice(p, c.device, c.dpr);
+        p.end();
+        benchmark::DoNotOptimize(img.constBits());
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(std::to_string(c.device.width()) + "x" + std::to_string(c.device.height()) +
+                   " device pixels");
+}
+BENCHMARK(BM_StudyRedraw)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The same position painted again (the window uncovered, say).
+void BM_StudyRepaint(benchmark::State& state) {
+    const Case c = caseOf(int(state.range(0)));
+    auto board = boardAt(twoPlies(), 0);
+    QImage img(c.device, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter p(&img);
+        board->paintDevice(p, c.device, c.dpr);
+        p.end();
+        benchmark::DoNotOptimize(img.constBits());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_StudyRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Every piece drawn from scratch, with nothing kept from one redraw to the next.
+void BM_StudyRedrawDirect(benchmark::State& state) {
+    const Case c = caseOf(int(state.range(0)));
+    auto board = boardAt(twoPlies(), 0);
+    QImage img(c.device, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter p(&img);
+        board->paintDirect(p, c.device, c.dpr);
+        p.end();
+        benchmark::DoNotOptimize(img.constBits());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_StudyRedrawDirect)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A redraw while the window is being resized: every frame has a new size, so the
+// pieces are drawn again for the new square. Two sizes a few pixels apart take turns.
+void BM_StudyResize(benchmark::State& state) {
+    const Case c = caseOf(int(state.range(0)));
+    auto board = boardAt(twoPlies(), 0);
+    const QSize other = c.device - QSize(24, 24);
+    QImage a(c.device, QImage::Format_RGB32), b(other, QImage::Format_RGB32);
+    bool flip = false;
+    for (auto _ : state) {
+        QImage& img = flip ? b : a;
+        QPainter p(&img);
+        board->paintDevice(p, img.size(), c.dpr);
+        p.end();
+        flip = !flip;
+        benchmark::DoNotOptimize(img.constBits());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_StudyResize)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The floor: one copy of a bitmap of the device size into a kept image.
+void BM_StudyCopy(benchmark::State& state) {
+    const Case c = caseOf(int(state.range(0)));
+    QImage src(c.device, QImage::Format_RGB32);
+    src.fill(QColor(226, 186, 110));
+    QImage dst(c.device, QImage::Format_RGB32);
+    uchar* out = dst.bits();
+    const size_t size = size_t(src.sizeInBytes());
+    for (auto _ : state) {
+        std::memcpy(out, src.constBits(), size);
+        benchmark::DoNotOptimize(out);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(qint64(state.iterations()) * qint64(size));
+}
+BENCHMARK(BM_StudyCopy)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
