@@ -1,6 +1,7 @@
 #include "core/tsume.h"
 
 #include "core/piecetable.h"
+#include "core/tsumejudge.h"
 
 namespace razo {
 
@@ -26,6 +27,27 @@ std::array<int, 7> restOfPieces(const std::array<std::array<QString, 10>, 10>& b
     for (int k = 0; k < 7; ++k) rest[size_t(k)] -= otherHand[size_t(k)];
     for (int& n : rest) n = std::max(n, 0);
     return rest;
+}
+
+bool matesWithin(const Position& pos, Move m, int remainingPlies) {
+    return TsumeJudge().matesWithin(pos, m, remainingPlies).value_or(false);
+}
+
+std::optional<Move> defenceAfter(const Position& afterAttack, int remainingPlies) {
+    const TsumeReply r = TsumeJudge().defence(afterAttack, remainingPlies);
+    if (r.status == TsumeReply::Lasts || r.status == TsumeReply::Escapes) return r.move;
+    if (r.status == TsumeReply::Mated) return std::nullopt;
+    // Out of budget: the game must go on, so the first legal reply rather than a mate
+    // the search never showed.
+    MoveList list;
+    generateLegal(afterAttack, list);
+    return list.size > 0 ? std::optional<Move>(list[0]) : std::nullopt;
+}
+
+int tsumeLength(const Position& pos) { return TsumeJudge().length(pos).value_or(-1); }
+
+QList<Move> solutions(const Position& pos, int remainingPlies) {
+    return TsumeJudge().solutions(pos, remainingPlies).value_or(QList<Move>{});
 }
 
 }  // namespace razo
