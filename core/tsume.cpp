@@ -13,6 +13,23 @@ bool isTsumeHeader(const QList<QPair<QString, QString>>& header) {
     return false;
 }
 
+bool isTsumeRecord(const RecordExtras& extras, const GameTree& tree) {
+    if (extras.tsume) return true;
+    const std::vector<int> line = tree.mainLine();
+    if (line.empty() || line.size() % 2 == 0) return false;  // the attacker moves last
+    Position pos = tree.start;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const Move& m = tree.nodes[size_t(line[i])].move;
+        // The record names each move's mover, whatever the diagram says is to move.
+        pos.setSideToMove(colorOf(m.piece));
+        if (!isLegal(pos, m)) return false;
+        pos.doMove(m);
+        if (i % 2 == 0 && !pos.inCheck()) return false;
+    }
+    // A small budget: the line's last position is mate or very nearly.
+    return TsumeJudge(20'000).defence(pos, 0).status == TsumeReply::Mated;
+}
+
 bool isRestOfPieces(QStringView value) { return value.startsWith(u"残り"); }
 
 std::array<int, 7> restOfPieces(const std::array<std::array<QString, 10>, 10>& board,

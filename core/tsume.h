@@ -9,6 +9,8 @@
 #include <array>
 #include <optional>
 
+#include "core/extras.h"
+#include "core/gametree.h"
 #include "core/position.h"
 
 namespace razo {
@@ -16,6 +18,12 @@ namespace razo {
 // A tsume problem's header: a 作品名 or 手数 line, 詰将棋 in 表題 or 棋戦, or 手合割
 // 詰将棋 (as some problem collections write it).
 bool isTsumeHeader(const QList<QPair<QString, QString>>& header);
+
+// Whether a loaded record is a tsume problem: its header says so (isTsumeHeader, kept
+// in extras.tsume), or the side that moves first checks on every one of its moves of
+// the main line and the line ends in mate (no legal reply, or only useless
+// interpositions). A line the reader stopped short of counts as it stands.
+bool isTsumeRecord(const RecordExtras& extras, const GameTree& tree);
 
 // A hand written as the rest of the set (残りの駒全部, 残り全部, 残りすべて, 残り全て …):
 // any value starting with 残り.
