@@ -23,7 +23,7 @@ struct Fixture {
     QString path = dir.filePath(QStringLiteral("data/razo-log.sqlite"));
 };
 
-const QStringList kTables{"answer", "folder", "game", "record", "review"};
+const QStringList kTables{"answer", "drill", "drill_line", "folder", "game", "record", "review"};
 
 QStringList tables(const QString& path) {
     QStringList out;
@@ -76,7 +76,7 @@ void TestStoreLog::createsFromNothing() {
         QVERIFY(log.isOn());
     }
     QCOMPARE(tables(fx.path), kTables);
-    QCOMPARE(peekOne(fx.path, QStringLiteral("PRAGMA user_version")).toInt(), 1);
+    QCOMPARE(peekOne(fx.path, QStringLiteral("PRAGMA user_version")).toInt(), 2);
     QVERIFY(peek(fx.path, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"))
                 .contains(QStringLiteral("review_due")));
 }
@@ -97,7 +97,7 @@ void TestStoreLog::reopensCurrentVersionWithData() {
     QCOMPARE(log.gamesPlayed().size(), 1);
     QCOMPARE(log.reviewItems().size(), 1);
     QCOMPARE(log.foldersSeen(), QStringList{fx.dir.path()});
-    QCOMPARE(peekOne(fx.path, QStringLiteral("PRAGMA user_version")).toInt(), 1);
+    QCOMPARE(peekOne(fx.path, QStringLiteral("PRAGMA user_version")).toInt(), 2);
     const auto game = log.startGame(test::record("b"), Mode::Replay, 1);
     QVERIFY(game);
     QCOMPARE(*game, 2);
