@@ -101,10 +101,17 @@ if [ "$peer_runs" != 0 ]; then
         echo "peer: mate search not measured"
         rm -f "$out/peer_mate.json"
     fi
+    # And on the tsume set BM_TsumeSet solves.
+    if python3 "$here/peer_mate.py" "$here/../tests/data/mate/tsume.txt" >"$out/peer_tsume.json"; then
+        echo "peer fairy-stockfish go mate (tsume set): $(cat "$out/peer_tsume.json")"
+    else
+        echo "peer: tsume set not measured"
+        rm -f "$out/peer_tsume.json"
+    fi
 fi
 
 echo
-python3 - "$out/bench.json" "$out/peer.json" "$out/peer_kif.json" "$out/peer_mate.json" <<'PY'
+python3 - "$out/bench.json" "$out/peer.json" "$out/peer_kif.json" "$out/peer_mate.json" "$out/peer_tsume.json" <<'PY'
 import json, os, sys
 # The median of the repetitions where there are several, else the one run.
 rows = {}
@@ -123,6 +130,7 @@ def ratio(label, top, floor, target):
 ratio("BanReload/0 / BoardCopy", "BM_BanReload/0", "BM_BoardCopy", 2)
 ratio("BanReload/1 / BoardCopy", "BM_BanReload/1", "BM_BoardCopy", 2)
 ratio("FileList / ReaddirFloor", "BM_FileList/20000", "BM_ReaddirFloor/20000", 3)
+ratio("DrillJosekiTree / DrillMainLines (10,000 nodes against 10,000 moves)", "BM_DrillJosekiTree", "BM_DrillMainLines", 1)
 if "BM_Perft4" in rows and os.path.exists(sys.argv[2]):
     peer = json.load(open(sys.argv[2]))
     scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[rows["BM_Perft4"].get("time_unit", "ns")]
@@ -140,6 +148,11 @@ if "BM_MateSet" in rows and os.path.exists(sys.argv[4]):
     scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[rows["BM_MateSet"].get("time_unit", "ns")]
     r = rows["BM_MateSet"]["cpu_time"] * scale / peer["ms"]
     print(f"ratio MateSet CPU / fairy-stockfish go mate CPU = {r:.3f}  (aim: <= 1)")
+if "BM_TsumeSet" in rows and os.path.exists(sys.argv[5]):
+    peer = json.load(open(sys.argv[5]))
+    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[rows["BM_TsumeSet"].get("time_unit", "ns")]
+    r = rows["BM_TsumeSet"]["cpu_time"] * scale / peer["ms"]
+    print(f"ratio TsumeSet CPU / fairy-stockfish go mate CPU = {r:.3f}  (aim: <= 1)")
 PY
 if [ -f "$out/startup.txt" ]; then
     sed -n 's/^ratio \(.*\)/ratio \1  (aim: <= 1.3)/p' "$out/startup.txt"

@@ -71,6 +71,35 @@ public:
         else memo_[key].noneWithin = std::max(memo_[key].noneWithin, limit);
         return longest;
     }
+    // The fewest pieces the attacker holds at the end, over every line of the exact
+    // length len from here (attacker to move), the defender's replies those that count.
+    int fewestAtEnd(Position& pos, int len) {
+        int best = kNone;
+        for (const Move& m : legal(pos)) {
+            pos.doMove(m);
+            if (pos.inCheck() && defend(pos, len - 1) == len - 1) best = std::min(best, fewestAfterCheck(pos, len - 1));
+            pos.undoMove(m);
+        }
+        return best;
+    }
+    int fewestAfterCheck(Position& pos, int len) {
+        const Color attacker = opponent(pos.sideToMove());
+        if (len == 0) {
+            int n = 0;
+            for (int t = Pawn; t <= Gold; ++t) n += pos.hand(attacker, PieceType(t));
+            return n;
+        }
+        const int king = *pos.kingSquare(pos.sideToMove());
+        int best = kNone;
+        for (const Move& r : legal(pos)) {
+            if (lengthAfter(pos, r, len) != len) continue;
+            if (distance(pos, r, king) > 0 && isUseless(pos, r, len)) continue;
+            pos.doMove(r);
+            best = std::min(best, fewestAtEnd(pos, len - 1));
+            pos.undoMove(r);
+        }
+        return best;
+    }
     bool isUseless(Position& pos, const Move& reply, int plies) {
         const int king = *pos.kingSquare(pos.sideToMove());
         int base = 0;
@@ -151,6 +180,7 @@ private slots:
     void refused();
     void useless_data();
     void useless();
+    void fewestPiecesLeft();
     void escapeAndMate();
     void budgetRunsOut();
 };
@@ -274,6 +304,29 @@ void TestCoreTsumeJudge::useless() {
     QVERIFY(r);
     QCOMPARE(TsumeJudge().isUseless(pos, *r, 6), std::optional<bool>(useless));
     QCOMPARE(Brute().isUseless(pos, *r, 6), useless);
+}
+
+// Two king moves last equally long; after the second in the generator's order the
+// attacker ends with fewer pieces in hand, so that is the defence.
+void TestCoreTsumeJudge::fewestPiecesLeft() {
+    Position pos = position(QStringLiteral("7k1/7gB/5L3/9/7R1/4B4/9/9/9 w G 4"));
+    Brute brute;
+    int fewest[2] = {0, 0};
+    const char* replies[2] = {"2a1a", "2a3b"};
+    for (int i = 0; i < 2; ++i) {
+        const Move r = usi(pos, replies[i]);
+        pos.doMove(r);
+        QCOMPARE(brute.attack(pos, 5), 3);
+        fewest[i] = brute.fewestAtEnd(pos, 3);
+        pos.undoMove(r);
+    }
+    QVERIFY(fewest[1] < fewest[0]);
+    const TsumeReply d = TsumeJudge().defence(pos, 4);
+    QCOMPARE(d.status, TsumeReply::Lasts);
+    QCOMPARE(d.length, 4);
+    QCOMPARE(moveToUsi(d.move), QStringLiteral("2a3b"));
+    QCOMPARE(brute.defend(pos, 4), 4);
+    QCOMPARE(moveToUsi(*defenceAfter(pos, 4)), QStringLiteral("2a3b"));
 }
 
 // A check that does not mate gets an escaping reply; a mate gets none.
