@@ -23,8 +23,9 @@
 
 namespace razo {
 
-// Enough for problems of a dozen plies or so; a few seconds at most.
-inline constexpr int64_t kTsumeNodeBudget = 3'000'000;
+// Enough for problems of a dozen plies or so: some seconds at most, and a table of a
+// hundred megabytes or so at the very worst.
+inline constexpr int64_t kTsumeNodeBudget = 2'000'000;
 // The longest problem tsumeLength looks for unless asked otherwise.
 inline constexpr int kTsumeMaxPlies = 31;
 
