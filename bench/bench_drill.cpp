@@ -81,7 +81,7 @@ QByteArray josekiTree() {
     QString text = QStringLiteral("手合割：平手\n");
     // Each line from its branch point down the first children; the branch point of the
     // next line is on the line just written.
-    std::function<void(int, razo::Position&, int, int)> emit = [&](int n, razo::Position& pos, int ply, int prevTo) {
+    std::function<void(int, razo::Position&, int, int)> writeLine = [&](int n, razo::Position& pos, int ply, int prevTo) {
         const std::vector<int>& kids = nodes[size_t(n)].children;
         for (size_t i = 0; i < kids.size(); ++i) {
             const razo::Move& m = nodes[size_t(kids[i])].move;
@@ -89,12 +89,12 @@ QByteArray josekiTree() {
             // The line goes down first children; written move by move as it is walked.
             text += ki2Token(pos, m, prevTo) + u' ';
             pos.doMove(m);
-            emit(kids[i], pos, ply + 1, razo::squareNumber(m.to));
+            writeLine(kids[i], pos, ply + 1, razo::squareNumber(m.to));
             pos.undoMove(m);
         }
     };
     razo::Position p = razo::Position::startPosition();
-    emit(0, p, 0, 0);
+    writeLine(0, p, 0, 0);
     return text.toUtf8();
 }
 
