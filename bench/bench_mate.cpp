@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/mate.h"
+#include "core/tsumejudge.h"
 #include "core/usimove.h"
 
 namespace {
@@ -18,10 +19,9 @@ struct Problem {
     QStringList first;  // every mating first move, sorted
 };
 
-const std::vector<Problem>& problems() {
-    static const std::vector<Problem> list = [] {
+std::vector<Problem> readProblems(const QString& path) {
         std::vector<Problem> out;
-        QFile f(QStringLiteral(RAZO_MATE_PROBLEMS));
+        QFile f(path);
         if (!f.open(QIODevice::ReadOnly)) return out;
         for (const QString& line : QString::fromUtf8(f.readAll()).split(u'\n')) {
             const QStringList cells = line.split(u'|');
@@ -33,7 +33,10 @@ const std::vector<Problem>& problems() {
             out.push_back({cells[0].trimmed(), cells[1].trimmed().toInt(), *r.position, first});
         }
         return out;
-    }();
+}
+
+const std::vector<Problem>& problems() {
+    static const std::vector<Problem> list = readProblems(QStringLiteral(RAZO_MATE_PROBLEMS));
     return list;
 }
 
@@ -62,5 +65,35 @@ void BM_MateSet(benchmark::State& state) {
     state.counters["nodes/s"] = benchmark::Counter(double(nodes), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_MateSet)->Unit(benchmark::kMillisecond);
+
+// The tsume set (tests/data/mate/tsume.txt, 1 to 11 plies): each problem's length by
+// the tsume conventions and every mating first move, a fresh judge each time.
+void BM_TsumeSet(benchmark::State& state) {
+    static const std::vector<Problem> set = readProblems(QStringLiteral(RAZO_TSUME_PROBLEMS));
+    if (set.empty()) {
+        state.SkipWithError("no problems (tests/data/mate/tsume.txt)");
+        return;
+    }
+    int64_t nodes = 0;
+    for (auto _ : state) {
+        for (const Problem& p : set) {
+            razo::TsumeJudge judge;
+            const std::optional<int> length = judge.length(p.pos, p.plies);
+            const std::optional<QList<razo::Move>> moves = judge.solutions(p.pos, p.plies);
+            QStringList found;
+            if (moves)
+                for (const razo::Move& m : *moves) found.append(razo::moveToUsi(m));
+            found.sort();
+            if (length != p.plies || found != p.first) {
+                state.SkipWithError(qPrintable(QStringLiteral("wrong answer: ") + p.name));
+                return;
+            }
+            nodes += judge.nodes();
+        }
+    }
+    state.counters["problems"] = double(set.size());
+    state.counters["nodes/s"] = benchmark::Counter(double(nodes), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_TsumeSet)->Unit(benchmark::kMillisecond);
 
 }  // namespace

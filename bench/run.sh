@@ -103,6 +103,13 @@ if [ "$peer_runs" != 0 ]; then
         echo "peer: mate search not measured"
         rm -f "$out/peer_mate.json"
     fi
+    # And on the tsume set BM_TsumeSet solves.
+    if python3 "$here/peer_mate.py" "$here/../tests/data/mate/tsume.txt" >"$out/peer_tsume.json"; then
+        echo "peer fairy-stockfish go mate (tsume set): $(cat "$out/peer_tsume.json")"
+    else
+        echo "peer: tsume set not measured"
+        rm -f "$out/peer_tsume.json"
+    fi
 fi
 
 # The engine driven directly on the positions BM_EngineNpsRazo searched through razo.
@@ -116,7 +123,7 @@ if [ -s "$out/engine_sfens.txt" ]; then
 fi
 
 echo
-python3 - "$out/bench.json" "$out/peer.json" "$out/peer_kif.json" "$out/peer_mate.json" "$out/startup.txt" "$out/peer_usi.json" <<'PY'
+python3 - "$out/bench.json" "$out/peer.json" "$out/peer_kif.json" "$out/peer_mate.json" "$out/startup.txt" "$out/peer_usi.json" "$out/peer_tsume.json" <<'PY'
 import json, os, re, sys
 # The median of the repetitions where there are several, else the one run.
 rows = {}
@@ -172,4 +179,8 @@ if nps and p and p.get("nps"):
     verdict("nodes/s through razo / driven directly", nps["nps"] / p["nps"], ">=", 0.95, 3)
 if lag:
     verdict("longest event-loop stall during a record analysis (ms)", lag["max_lag_ms"], "<=", 50, 0)
+ratio("DrillJosekiTree / DrillMainLines (10,000 nodes against 10,000 moves)", "BM_DrillJosekiTree", "BM_DrillMainLines", 1)
+p = peer(7)
+if "BM_TsumeSet" in rows and p:
+    verdict("TsumeSet CPU / fairy-stockfish go mate CPU", ms("BM_TsumeSet") / p["ms"], "<=", 1, 3)
 PY

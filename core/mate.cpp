@@ -45,7 +45,9 @@ const Keys& keys() {
     return k;
 }
 
-uint64_t positionKey(const Position& pos) {
+}  // namespace
+
+uint64_t positionHash(const Position& pos) {
     const Keys& k = keys();
     uint64_t h = pos.sideToMove() == White ? k.white : 0;
     for (int sq = 0; sq < kSquares; ++sq)
@@ -55,6 +57,8 @@ uint64_t positionKey(const Position& pos) {
             h ^= k.hand[size_t(c)][size_t(t)][size_t(std::min(81, pos.hand(Color(c), PieceType(t))))];
     return h;
 }
+
+namespace {
 
 struct Entry {
     Number pn = 1, dn = 1;
@@ -74,7 +78,7 @@ struct MateSearch::Impl {
     explicit Impl(int64_t b) : budget(b) { table.reserve(1 << 16); }
 
     static uint64_t nodeKey(const Position& pos, int plies) {
-        return positionKey(pos) ^ keys().plies[size_t(plies & 63)];
+        return positionHash(pos) ^ keys().plies[size_t(plies & 63)];
     }
     Entry lookup(uint64_t key) const {
         const auto it = table.find(key);

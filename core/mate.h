@@ -87,6 +87,10 @@ private:
     std::unique_ptr<Impl> d_;
 };
 
+// A 64-bit key of board, hands and side to move (fixed Zobrist keys, the same in every
+// run), for tables of searched positions.
+uint64_t positionHash(const Position& pos);
+
 // Whether the side to move gives check by playing m.
 bool givesCheck(const Position& pos, const Move& m);
 

@@ -190,7 +190,7 @@ TrainingLog::Wrote TrainingLog::writeAnswer(const Pending& p, Answered& out) {
 }
 
 bool TrainingLog::flush(int waitMs) {
-    if (m_pending.isEmpty()) return true;
+    if (m_pending.isEmpty() && m_pendingDrills.isEmpty()) return true;
     if (!m_on) return false;
     if (waitMs > 0) setBusyWait(waitMs);
     while (!m_pending.isEmpty()) {
@@ -207,8 +207,9 @@ bool TrainingLog::flush(int waitMs) {
         if (w == Wrote::Failed) break;
         m_pending.removeFirst();
     }
+    const bool drills = m_pending.isEmpty() && flushDrills();
     if (waitMs > 0) setBusyWait(sql::kWriteWaitMs);
-    return m_pending.isEmpty();
+    return m_pending.isEmpty() && drills;
 }
 
 void TrainingLog::noteFolder(const QString& folder) {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/drill.h"
 #include "core/state.h"
 #include "store/schedule.h"
 
@@ -47,6 +48,25 @@ struct ReviewItem {
     int ply = 0;
     int side = 0;  // 0 first player, 1 second player: who played the move
     QString move;
+    int level = 0;
+    QDateTime due;  // UTC
+};
+
+// A move asked in a drill: the position it is asked in and the move (core/drill.h's
+// DrillKey), who plays it and its ply in the record where it was asked.
+struct DrillMove {
+    DrillKey key;
+    int side = 0;  // 0 first player, 1 second player
+    int ply = 0;
+};
+
+struct DrillItem {
+    qint64 id = 0;
+    DrillKey key;
+    int side = 0;
+    int ply = 0;  // in the record where it was last asked
+    qint64 recordId = 0;
+    QString hash, path;  // that record
     int level = 0;
     QDateTime due;  // UTC
 };
@@ -151,12 +171,30 @@ public:
     bool saveEvaluation(const QString& recordHash, const QString& engine, qint64 nodes, const Evaluation& e);
     // What is kept for that record, engine and budget, in ply order.
     QList<Evaluation> evaluations(const QString& recordHash, const QString& engine, qint64 nodes) const;
+    // One answered move of a drill: its item (one per position and move, wherever and
+    // by whatever order of moves it was reached) is made on its first answer and moved
+    // on the review ladder (schedule.h); a miss resets that item alone. session says
+    // whether it was asked as a due item. Returns the item's new place; when the log
+    // cannot take it now it waits in memory, in order, like an answer, and the place
+    // returned is what the answer alone decides. Nothing for an unknown game, a key
+    // without a position or move, or with the log off.
+    std::optional<Schedule> drillAnswered(qint64 game, const DrillMove& m, const MoveResult& result,
+                                          Session session);
+    int countDueDrills(const QDateTime& now) const;
+    // The due drill items, soonest due first, each with the record it was last asked in.
+    QList<DrillItem> dueDrills(const QDateTime& now) const;
+    std::optional<DrillItem> drillItem(const DrillKey& key) const;
+    // A line (TreeLines::key) played through to its end now; missed: a move of it was
+    // missed this time. False when the log did not take it.
+    bool lineDone(const QString& key, bool missed);
+    // What the log knows of the lines, in the order of keys (never seen: times 0).
+    std::vector<LineSeen> linesSeen(const QStringList& keys) const;
 
     void noteFolder(const QString& folder);
     QStringList foldersSeen() const;  // most recently noted first
 
-    // Game sessions and answers that wait to be written, oldest first.
-    int pendingWrites() const { return int(m_pending.size()); }
+    // Game sessions, answers and drill answers that wait to be written, oldest first.
+    int pendingWrites() const { return int(m_pending.size() + m_pendingDrills.size()); }
     // Writes what waits, in order, each in its own transaction, and stops at the first
     // write the log does not take. waitMs: how long to wait for another writer's lock.
     // True when nothing waits any more.
@@ -180,6 +218,14 @@ private:
         QDateTime at;
     };
 
+    struct PendingDrill {
+        qint64 game = 0;
+        DrillMove move;
+        Answer answer = Answer::Right;
+        Session session = Session::Outside;
+        QDateTime at;
+    };
+
     Opened tryOpen();
     Opened migrate();
     Opened failure(const QSqlError& e);
@@ -189,6 +235,8 @@ private:
     Answered record(qint64 game, const MoveResult& result, std::optional<qint64> item);
     Wrote writeGame(const Pending& p, qint64& id);
     Wrote writeAnswer(const Pending& p, Answered& out);
+    Wrote writeDrill(const PendingDrill& p, Schedule& out);
+    bool flushDrills();
     void setBusyWait(int ms);
     QDateTime now() const;
 
@@ -200,6 +248,7 @@ private:
     bool m_on = false;
     bool m_notWritable = false;
     QList<Pending> m_pending;
+    QList<PendingDrill> m_pendingDrills;  // written after m_pending, whose games they need
     QHash<qint64, qint64> m_written;  // stand-in game id -> the id it was written as
     qint64 m_nextStandIn = -1;
 };

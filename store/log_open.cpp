@@ -93,6 +93,28 @@ const QList<QStringList> kMigrations = {
                        " at INTEGER NOT NULL,"
                        " PRIMARY KEY (record_hash, engine, nodes, ply))"),
     },
+    {
+        // Drilled moves, one item per position (SFEN without its move number) and move
+        // however many records or move orders reach it; record_id and ply say where it
+        // was last asked, so a review can show that record.
+        QStringLiteral("CREATE TABLE drill ("
+                       " id INTEGER PRIMARY KEY,"
+                       " sfen TEXT NOT NULL,"
+                       " move TEXT NOT NULL,"
+                       " side INTEGER NOT NULL CHECK (side IN (0, 1)),"
+                       " record_id INTEGER NOT NULL REFERENCES record(id),"
+                       " ply INTEGER NOT NULL,"
+                       " level INTEGER NOT NULL,"
+                       " due INTEGER NOT NULL,"
+                       " UNIQUE (sfen, move))"),
+        QStringLiteral("CREATE INDEX drill_due ON drill(due)"),
+        // The lines of the trees drilled, by their start position and moves.
+        QStringLiteral("CREATE TABLE drill_line ("
+                       " key TEXT PRIMARY KEY,"
+                       " times INTEGER NOT NULL,"
+                       " last_seen INTEGER NOT NULL,"
+                       " missed INTEGER NOT NULL)"),
+    },
 };
 
 QAtomicInt connectionCount;
@@ -118,6 +140,7 @@ void TrainingLog::close() {
     if (!flush(sql::kCloseWaitMs))
         qWarning("razo: %d answers could not be written to the training log", pendingWrites());
     m_pending.clear();
+    m_pendingDrills.clear();
     m_on = false;
     if (m_db.isValid()) m_db.close();
     m_db = QSqlDatabase();

@@ -6,7 +6,9 @@
 
 #include "core/gamepos.h"
 #include "core/kif.h"
+#include "core/gametree.h"
 #include "core/loadany.h"
+#include "core/tsume.h"
 
 using namespace razo;
 
@@ -45,6 +47,21 @@ Loaded load(const QStringList& lines) {
     return l;
 }
 
+// A record with no header: rows 一 to 三 as given (the rest empty), 先手 holding a
+// rook and a gold, and the moves.
+QStringList bare(const QStringList& rows, const QStringList& moves) {
+    QStringList lines{QStringLiteral("後手の持駒：なし"), QStringLiteral("  ９ ８ ７ ６ ５ ４ ３ ２ １"),
+                      QStringLiteral("+---------------------------+")};
+    const char16_t* ranks[] = {u"一", u"二", u"三", u"四", u"五", u"六", u"七", u"八", u"九"};
+    for (int r = 0; r < 9; ++r)
+        lines << (r < rows.size() ? rows[r] : QStringLiteral("| ・ ・ ・ ・ ・ ・ ・ ・ ・|")) +
+                     QString::fromUtf16(ranks[r]);
+    lines << QStringLiteral("+---------------------------+") << QStringLiteral("先手の持駒：飛　金　")
+          << QStringLiteral("手数----指手---------消費時間--");
+    for (int i = 0; i < moves.size(); ++i) lines << QStringLiteral("%1 %2").arg(i + 1, 4).arg(moves[i]);
+    return lines;
+}
+
 }  // namespace
 
 class TestCoreTsumeHead : public QObject {
@@ -54,6 +71,8 @@ private slots:
     void restOfPieces();
     void recognised_data();
     void recognised();
+    void byTheMoves_data();
+    void byTheMoves();
     void sharedProblems();
 };
 
@@ -106,6 +125,36 @@ void TestCoreTsumeHead::recognised() {
     QCOMPARE(l.st.extras.tsume, tsume);
 }
 
+// A record with no header is a problem when the first player checks on every move and
+// the line ends in mate.
+void TestCoreTsumeHead::byTheMoves_data() {
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QStringList>("moves");
+    QTest::addColumn<bool>("tsume");
+    const QStringList corner{QStringLiteral("| ・ ・ ・ ・ ・ ・ ・ ・v玉|"), QStringLiteral("| ・ ・ ・ ・ ・ ・ ・ ・ ・|"),
+                             QStringLiteral("| ・ ・ ・ ・ ・ ・ ・ 金 歩|")};
+    QTest::newRow("one-move mate") << corner << QStringList{"１二金(23)"} << true;
+    QTest::newRow("mate after a quiet move")
+        << corner << QStringList{"９九飛打", "２一玉(11)", "２二金打"} << false;
+    QTest::newRow("checks but no mate") << corner << QStringList{"２一金打"} << false;
+    QTest::newRow("ends on the defender's move") << corner << QStringList{"２一金打", "同　玉(11)"} << false;
+    // The dragon's check from afar: every interposition would be taken with mate.
+    const QStringList far{QStringLiteral("| ・ ・ ・ ・ ・ ・ ・ ・v玉|"), QStringLiteral("| ・ ・ ・ ・ ・ ・ 金 ・v歩|")};
+    QTest::newRow("mate but for useless interpositions") << far << QStringList{"９一飛打"} << true;
+}
+
+void TestCoreTsumeHead::byTheMoves() {
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, moves);
+    QFETCH(bool, tsume);
+    const Loaded l = load(bare(rows, moves));
+    QCOMPARE(l.result.status, LoadResult::Ok);
+    QVERIFY(!l.st.extras.tsume);
+    const GameTree tree = buildGameTree(l.st);
+    QCOMPARE(int(tree.mainLine().size()), int(moves.size()));
+    QCOMPARE(isTsumeRecord(l.st.extras, tree), tsume);
+}
+
 // Problem files of other programs in the shared collection: those whose header says
 // so are problems, and the full hand line of one gives the rest of the set.
 void TestCoreTsumeHead::sharedProblems() {
@@ -118,7 +167,7 @@ void TestCoreTsumeHead::sharedProblems() {
         {"tsumemi/testbranch.kif", true},             // 手合割：詰将棋
         {"mog-core-scala/kif__mate__001.kif", true},  // 作品名, 手数
         {"iwate-shogikan/kifudata__tume.kif", true},  // 作品名
-        {"playshogi/051806.kif", false},              // only a comment says so
+        {"playshogi/051806.kif", false},              // only its moves say so
     };
     for (const auto& f : files) {
         const QString path = dir.filePath(QString::fromLatin1(f.path));
@@ -127,6 +176,7 @@ void TestCoreTsumeHead::sharedProblems() {
         const LoadResult r = loadAnyRecord(st, QFileInfo(path).path(), QFileInfo(path).fileName(), {});
         QVERIFY2(!r.failed(), qPrintable(path + u' ' + r.message));
         QVERIFY2(st.extras.tsume == f.tsume, f.path);
+        QVERIFY2(isTsumeRecord(st.extras, buildGameTree(st)), f.path);
     }
 }
 

@@ -23,7 +23,7 @@ struct Fixture {
     QString path = dir.filePath(QStringLiteral("data/razo-log.sqlite"));
 };
 
-const QStringList kTables{"answer", "evaluation", "folder", "game", "record", "review"};
+const QStringList kTables{"answer", "drill", "drill_line", "evaluation", "folder", "game", "record", "review"};
 
 QStringList tables(const QString& path) {
     QStringList out;
@@ -80,7 +80,7 @@ void TestStoreLog::createsFromNothing() {
         QVERIFY(log.isOn());
     }
     QCOMPARE(tables(fx.path), kTables);
-    QCOMPARE(peekOne(fx.path, QStringLiteral("PRAGMA user_version")).toInt(), 3);
+    QCOMPARE(peekOne(fx.path, QStringLiteral("PRAGMA user_version")).toInt(), 4);
     QVERIFY(peek(fx.path, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"))
                 .contains(QStringLiteral("review_due")));
 }
@@ -101,7 +101,7 @@ void TestStoreLog::reopensCurrentVersionWithData() {
     QCOMPARE(log.gamesPlayed().size(), 1);
     QCOMPARE(log.reviewItems().size(), 1);
     QCOMPARE(log.foldersSeen(), QStringList{fx.dir.path()});
-    QCOMPARE(peekOne(fx.path, QStringLiteral("PRAGMA user_version")).toInt(), 3);
+    QCOMPARE(peekOne(fx.path, QStringLiteral("PRAGMA user_version")).toInt(), 4);
     const auto game = log.startGame(test::record("b"), Mode::Replay, 1);
     QVERIFY(game);
     QCOMPARE(*game, 2);
@@ -121,7 +121,8 @@ void TestStoreLog::upgradesFirstVersionKeepingAnswers() {
     QStringList down;
     for (const char* c : {"alternative", "record_eval", "played_eval", "loss", "best_move", "engine"})
         down << QStringLiteral("ALTER TABLE answer DROP COLUMN %1").arg(QLatin1String(c));
-    down << QStringLiteral("DROP TABLE evaluation") << QStringLiteral("PRAGMA user_version = 1");
+    down << QStringLiteral("DROP TABLE evaluation") << QStringLiteral("DROP TABLE drill")
+         << QStringLiteral("DROP TABLE drill_line") << QStringLiteral("PRAGMA user_version = 1");
     QVERIFY(test::runSql(fx.path, down));
     {
         TrainingLog log(fx.clock.clock());
@@ -129,7 +130,7 @@ void TestStoreLog::upgradesFirstVersionKeepingAnswers() {
         QCOMPARE(log.gamesPlayed().size(), 1);
         QCOMPARE(log.reviewItems().size(), 1);
     }
-    QCOMPARE(peekOne(fx.path, QStringLiteral("PRAGMA user_version")).toInt(), 3);
+    QCOMPARE(peekOne(fx.path, QStringLiteral("PRAGMA user_version")).toInt(), 4);
     QCOMPARE(peek(fx.path, QStringLiteral("SELECT ply || '/' || alternative || '/' || coalesce(loss, 'null') FROM answer")),
              QVariantList{QStringLiteral("3//null")});
 }
@@ -508,10 +509,11 @@ void TestStoreLog::upgradeKeepsAnswers() {
         const auto game = log.startGame(test::record("a"), Mode::Quiz, 0);
         QVERIFY(game && log.answer(*game, result(3, false, 1)).saved);
     }
-    QVERIFY(test::runSql(fx.path, {QStringLiteral("DROP TABLE evaluation"), QStringLiteral("PRAGMA user_version = 2")}));
+    QVERIFY(test::runSql(fx.path, {QStringLiteral("DROP TABLE evaluation"), QStringLiteral("DROP TABLE drill"),
+                                   QStringLiteral("DROP TABLE drill_line"), QStringLiteral("PRAGMA user_version = 2")}));
     TrainingLog log(fx.clock.clock());
     QCOMPARE(log.open(fx.path), QString());
-    QCOMPARE(peekOne(fx.path, QStringLiteral("PRAGMA user_version")).toInt(), 3);
+    QCOMPARE(peekOne(fx.path, QStringLiteral("PRAGMA user_version")).toInt(), 4);
     QCOMPARE(log.gamesPlayed().size(), 1);
     QCOMPARE(log.reviewItems().size(), 1);
     QVERIFY(log.saveEvaluation("h", "E", 1, {0, false, 1, false, "7g7f"}));
