@@ -95,6 +95,12 @@ void StudyBoard::setLifted(int sq) {
     update();
 }
 
+void StudyBoard::setFrames(const std::vector<std::pair<int, Mark>>& frames) {
+    if (frames == frames_) return;
+    frames_ = frames;
+    update();
+}
+
 void StudyBoard::setFlipped(bool flipped) {
     flipped_ = flipped;
     update();
@@ -165,6 +171,22 @@ void StudyBoard::paintDevice(QPainter& p, QSize device, qreal dpr) {
             p.drawImage(c.topLeft(), art_.image(typeOf(pc), colorOf(pc), turned, c.size()));
         }
     p.setOpacity(1.0);
+
+    // Hint and wrong-click frames: bands of whole device pixels just inside the square.
+    const int band = qMax(2, g.cw / 14);
+    for (const auto& [sq, kind] : frames_) {
+        if (kind != Mark::Hint && kind != Mark::Wrong) continue;
+        for (int row = 0; row < 9; ++row)
+            for (int col = 0; col < 9; ++col) {
+                if (squareOf(col, row) != sq) continue;
+                const QRect c = g.cell(col, row);
+                const QColor colour = kind == Mark::Hint ? BoardColors::hint : BoardColors::wrong;
+                p.fillRect(QRect(c.left(), c.top(), c.width(), band), colour);
+                p.fillRect(QRect(c.left(), c.bottom() - band + 1, c.width(), band), colour);
+                p.fillRect(QRect(c.left(), c.top(), band, c.height()), colour);
+                p.fillRect(QRect(c.right() - band + 1, c.top(), band, c.height()), colour);
+            }
+    }
 }
 
 QImage StudyBoard::render(QSize logical, qreal dpr) {
@@ -193,7 +215,17 @@ int StudyBoard::squareAt(QPointF logicalPos) const {
     return col < 0 || row < 0 ? -1 : squareOf(col, row);
 }
 
+QRect StudyBoard::squareRect(int file, int rank) const {
+    const qreal dpr = devicePixelRatioF();
+    const BoardGeometry g =
+        boardGeometry(QSize(int(std::lround(width() * dpr)), int(std::lround(height() * dpr))), dpr);
+    const int col = flipped_ ? file - 1 : 9 - file, row = flipped_ ? 9 - rank : rank - 1;
+    const QRect c = g.cell(col, row);
+    return QRectF(c.left() / dpr, c.top() / dpr, c.width() / dpr, c.height() / dpr).toRect();
+}
+
 void StudyBoard::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::RightButton) return emit cancelled();
     if (e->button() != Qt::LeftButton) return QWidget::mousePressEvent(e);
     const int sq = squareAt(e->position());
     if (sq >= 0) emit squareClicked(fileOf(sq), rankOf(sq));

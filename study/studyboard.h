@@ -6,9 +6,12 @@
 #include <QRect>
 #include <QWidget>
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "core/position.h"
 #include "core/state.h"
+#include "display/banpicture.h"
 #include "study/pieceart.h"
 
 namespace razo {
@@ -37,6 +40,8 @@ struct BoardColors {
     static inline const QColor line{40, 26, 12};
     static inline const QColor lastMove{246, 214, 120};
     static inline const QColor lifted{178, 206, 232};
+    static inline const QColor hint{0, 140, 235};
+    static inline const QColor wrong{220, 30, 30};
 };
 
 class StudyBoard : public QWidget {
@@ -52,6 +57,9 @@ public:
     // The square (0..80) of the last move, or -1 for none.
     void setLastMove(int sq);
     void setLifted(int sq);
+    // Frames over squares (0..80), the documented board's hint and wrong-click frames.
+    void setFrames(const std::vector<std::pair<int, Mark>>& frames);
+    const std::vector<std::pair<int, Mark>>& frames() const { return frames_; }
     // true: the second player sits at the bottom.
     void setFlipped(bool flipped);
     bool flipped() const { return flipped_; }
@@ -61,8 +69,10 @@ public:
     // The board as an image of size*dpr device pixels, as the screen shows it.
     QImage render(QSize logical, qreal dpr);
 
-    // The screen rectangle (device pixels) of a square, for the widget's own size.
+    // The square (0..80) under a point of the widget, or -1.
     int squareAt(QPointF logicalPos) const;
+    // The rectangle (logical pixels) of square (file, rank) in the widget.
+    QRect squareRect(int file, int rank) const;
 
     QSize sizeHint() const override { return {440, 470}; }
     QSize minimumSizeHint() const override { return {200, 214}; }
@@ -70,6 +80,7 @@ public:
 signals:
     // A click on a square: file and rank 1..9.
     void squareClicked(int file, int rank);
+    void cancelled();  // the right button
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -81,6 +92,7 @@ private:
     Position pos_;
     int last_ = -1;
     int lifted_ = -1;
+    std::vector<std::pair<int, Mark>> frames_;
     bool flipped_ = false;
     PieceArt art_;
 };
