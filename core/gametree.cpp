@@ -113,6 +113,17 @@ GameTree buildGameTree(const Game& st) {
         n.seconds = ply < st.extras.seconds.size() ? st.extras.seconds[ply] : -1;
     }
 
+    // NOTE: some CSA writers put "T0" after every move (samples/ryuosen2008-7.csa); a
+    // main line whose times are all zero says nothing of them.
+    bool anyTime = false, allZero = true;
+    for (const int k : tree.mainLine()) {
+        const int s = tree.nodes[size_t(k)].seconds;
+        anyTime = anyTime || s >= 0;
+        allZero = allZero && s <= 0;
+    }
+    if (anyTime && allZero && tree.mainLine().size() > 1)
+        for (const int k : tree.mainLine()) tree.nodes[size_t(k)].seconds = -1;
+
     // Variations, in the order a record writes them: each branches off the latest line
     // read that reaches the ply before it.
     // NOTE: some writers list variations flat, each off the main line, even after a

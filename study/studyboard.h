@@ -38,7 +38,7 @@ struct BoardColors {
     static inline const QColor surround{96, 64, 36};
     static inline const QColor wood{226, 186, 110};
     static inline const QColor line{40, 26, 12};
-    static inline const QColor lastMove{246, 214, 120};
+    static inline const QColor lastMove{250, 216, 84};
     static inline const QColor lifted{178, 206, 232};
     static inline const QColor hint{0, 140, 235};
     static inline const QColor wrong{220, 30, 30};

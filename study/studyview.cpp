@@ -102,6 +102,8 @@ StudyView::StudyView(QWidget* parent)
     split->addWidget(side);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 1);
+    // Room for a move with both think times; the board takes the rest.
+    split->setSizes({620, 330});
     side->setMinimumWidth(140);
     auto* box = new QHBoxLayout(this);
     box->setContentsMargins(4, 4, 4, 4);

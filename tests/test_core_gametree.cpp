@@ -14,6 +14,7 @@ private slots:
     void branches();
     void commentsAndTimes_data();
     void commentsAndTimes();
+    void zeroTimesAreUnsaid();
     void result_data();
     void result();
     void stopsAtImpossibleMove();
@@ -128,6 +129,16 @@ void TestCoreGametree::commentsAndTimes() {
     QCOMPARE(t.nodes[size_t(line[1])].comments, QStringList());
     QCOMPARE(t.nodes[size_t(line[2])].seconds, -1);
     QCOMPARE(t.nodes[size_t(line[2])].code, QStringLiteral("+2726FU"));
+}
+
+// A record that writes T0 after every move says nothing of its times; one real zero
+// among other times is kept.
+void TestCoreGametree::zeroTimesAreUnsaid() {
+    const GameTree zeros = treeOf(QStringLiteral("PI\n+\n+7776FU\nT0\n-3334FU\nT0\n"), QStringLiteral("a.csa"));
+    for (const int k : zeros.mainLine()) QCOMPARE(zeros.nodes[size_t(k)].seconds, -1);
+    const GameTree some = treeOf(QStringLiteral("PI\n+\n+7776FU\nT0\n-3334FU\nT4\n"), QStringLiteral("a.csa"));
+    QCOMPARE(some.nodes[size_t(some.mainLine()[0])].seconds, 0);
+    QCOMPARE(some.nodes[size_t(some.mainLine()[1])].seconds, 4);
 }
 
 // The result at the end of the record, a CSA end line in the words of a KIF one. The
