@@ -159,7 +159,6 @@ void Form1::presentStudy() {
     x.guidanceHidden = Label2->isHidden();
     x.hintLine = HintLine->text();
     x.hints = trainer.mode == razo::Mode::Quiz;
-    x.inGame = !trainer.ended;
     for (const razo::MoveRecord& r : trainer.records) {
         if (r.ply < 0 || r.ply > razo::kMaxMoves) continue;
         if (size_t(r.ply) >= x.ownSeconds.size()) x.ownSeconds.resize(size_t(r.ply) + 1, -1);

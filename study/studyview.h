@@ -32,7 +32,6 @@ struct StudyExtras {
     bool guidanceHidden = false;  // 「x」: the guidance gives way to the hint line
     QString hintLine;
     bool hints = false;                // 出題: ヒント is offered
-    bool inGame = true;                // false once the game has ended or before one
     std::vector<int> ownSeconds;       // index ply: the player's own time, -1 unknown
 };
 

@@ -107,7 +107,6 @@ void StudyView::showGame(const Game& st, const GameTree& tree, const StudyExtras
     guide_->setText(x.guidanceHidden ? QStringLiteral("<") : QStringLiteral("x"));
     guide_->setToolTip(x.guidanceHidden ? QStringLiteral("案内を表示します") : QStringLiteral("案内を隠します"));
     hint_->setVisible(x.hints);
-    for (QPushButton* b : {hint_, back_, advance_, guide_}) b->setEnabled(x.inGame);
     render();
 }
 

@@ -63,6 +63,7 @@ private slots:
     void dropFromTheStand();
     void quizButtons();
     void flipBothViews();
+    void flipWithPieceInHand();
     void readEarlierPly();
     void ownThinkTime();
     void fitsTheScreen();
@@ -242,6 +243,30 @@ void AppStudy::flipBothViews() {
     QCOMPARE(w_->st.rev(), 0);
 }
 
+// Turned while a piece from the stand is in hand: the drop still lands, and 戻る puts the
+// piece back on the stand of its own side.
+void AppStudy::flipWithPieceInHand() {
+    useOptions(true);
+    open();
+    start("drop.csa", false, false, "0");
+    standClick(razo::Black, 0);
+    QCOMPARE(w_->st.held(), QStringLiteral("+KA"));
+    button("studyFlip");
+    QCOMPARE(w_->st.rev(), 1);
+    QCOMPARE(view()->stand(razo::Black)->lifted(), razo::Bishop);
+    studyClick(5, 5);
+    QCOMPARE(w_->st.ban[5][5], QStringLiteral("+KA"));
+    button("studyBack");
+    QCOMPARE(w_->st.tesu, 1);
+    QCOMPARE(w_->st.list1[1], QStringList{QStringLiteral("▲角")});  // the right-hand list is the bottom side's
+    QVERIFY(w_->st.list1[0].isEmpty());
+    QCOMPARE(view()->stand(razo::Black)->entries().size(), 1);
+    QCOMPARE(control<QListWidget>(*w_, "List1_1")->count(), 1);
+    // The documented stand list works in the turned board too.
+    button("studyFlip");
+    QCOMPARE(w_->st.list1[0], QStringList{QStringLiteral("▲角")});
+}
+
 // A ply of the move list read: its position with the stands, then the game again by
 // Esc, by 対局に戻る or by a click on the board, which plays nothing.
 void AppStudy::readEarlierPly() {
@@ -307,7 +332,16 @@ void AppStudy::fitsTheScreen() {
     const QSize documented = w_->size();
     start("game.csa", false, false, "0");
     const QRect room = w_->screen()->availableGeometry();
-    QVERIFY(room.contains(w_->frameGeometry()));
+    // A screen smaller than the documented window (800x600 at scale 1.5 is 533x400) gets
+    // the smallest window there is; any other holds it whole.
+    if (room.width() >= documented.width() && room.height() >= documented.height())
+        QVERIFY2(room.contains(w_->frameGeometry()), qPrintable(QStringLiteral("%1x%2 in %3x%4")
+                                                                    .arg(w_->width())
+                                                                    .arg(w_->height())
+                                                                    .arg(room.width())
+                                                                    .arg(room.height())));
+    else
+        QCOMPARE(w_->size(), documented);
     w_->resize(documented);
     QCOMPARE(w_->size(), documented);
     QVERIFY(view()->width() <= 533);
