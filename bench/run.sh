@@ -122,6 +122,8 @@ def ratio(label, top, floor, target):
         print(f"ratio {label} = {r:.2f}  (aim: <= {target})")
 ratio("BanReload/0 / BoardCopy", "BM_BanReload/0", "BM_BoardCopy", 2)
 ratio("BanReload/1 / BoardCopy", "BM_BanReload/1", "BM_BoardCopy", 2)
+ratio("StudyBoardPaint 756x810 / StudyBitmapCopy", "BM_StudyBoardPaint/756/810", "BM_StudyBitmapCopy/756/810", 2)
+ratio("StudyBoardPaint 1600x1600 / StudyBitmapCopy", "BM_StudyBoardPaint/1600/1600", "BM_StudyBitmapCopy/1600/1600", 2)
 ratio("FileList / ReaddirFloor", "BM_FileList/20000", "BM_ReaddirFloor/20000", 3)
 if "BM_Perft4" in rows and os.path.exists(sys.argv[2]):
     peer = json.load(open(sys.argv[2]))

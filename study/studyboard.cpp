@@ -112,8 +112,9 @@ int StudyBoard::squareOf(int col, int row) const {
     return makeSquare(file, rank);
 }
 
-void StudyBoard::paintDevice(QPainter& p, QSize device, qreal dpr) {
-    const BoardGeometry g = boardGeometry(device, dpr);
+// The board without its pieces and marks: wood, lines, star points and labels. Drawn once
+// per size and orientation; a redraw starts from a copy of it.
+void StudyBoard::paintBackdrop(QPainter& p, const BoardGeometry& g, QSize device) const {
     p.fillRect(QRect(QPoint(0, 0), device), BoardColors::surround);
     const QRect grid = g.grid();
     const QRect wood =
@@ -126,11 +127,7 @@ void StudyBoard::paintDevice(QPainter& p, QSize device, qreal dpr) {
     // is the lines, whole device pixels wide.
     for (int row = 0; row < 9; ++row)
         for (int col = 0; col < 9; ++col) {
-            const int sq = squareOf(col, row);
-            QColor c = BoardColors::wood;
-            if (sq == lifted_) c = BoardColors::lifted;
-            else if (sq == last_) c = BoardColors::lastMove;
-            p.fillRect(g.cell(col, row), c);
+            p.fillRect(g.cell(col, row), BoardColors::wood);
         }
 
     // Star points where the lines of the third and sixth squares cross.
@@ -159,6 +156,25 @@ void StudyBoard::paintDevice(QPainter& p, QSize device, qreal dpr) {
                    QString::fromUtf16(kRanks[n]));
     }
     p.restore();
+}
+
+void StudyBoard::paintDevice(QPainter& p, QSize device, qreal dpr) {
+    const BoardGeometry g = boardGeometry(device, dpr);
+    if (backdrop_.size() != device || backdropDpr_ != dpr || backdropFlipped_ != flipped_) {
+        backdrop_ = QImage(device, QImage::Format_RGB32);
+        backdropDpr_ = dpr;
+        backdropFlipped_ = flipped_;
+        QPainter b(&backdrop_);
+        paintBackdrop(b, g, device);
+    }
+    p.drawImage(0, 0, backdrop_);
+    // The marked squares over it, inside their lines.
+    for (int row = 0; row < 9; ++row)
+        for (int col = 0; col < 9; ++col) {
+            const int sq = squareOf(col, row);
+            if (sq == lifted_) p.fillRect(g.cell(col, row), BoardColors::lifted);
+            else if (sq == last_) p.fillRect(g.cell(col, row), BoardColors::lastMove);
+        }
 
     for (int row = 0; row < 9; ++row)
         for (int col = 0; col < 9; ++col) {

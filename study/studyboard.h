@@ -3,6 +3,7 @@
 // widget has, so its lines stay one solid colour and its squares equal at any device
 // pixel ratio. It shows a position, the last move's square, a lifted piece and either
 // orientation, and reports the square clicked.
+#include <QImage>
 #include <QRect>
 #include <QWidget>
 #include <array>
@@ -88,6 +89,7 @@ protected:
 
 private:
     int squareOf(int col, int row) const;
+    void paintBackdrop(QPainter& p, const BoardGeometry& g, QSize device) const;
 
     Position pos_;
     int last_ = -1;
@@ -95,6 +97,9 @@ private:
     std::vector<std::pair<int, Mark>> frames_;
     bool flipped_ = false;
     PieceArt art_;
+    QImage backdrop_;  // paintBackdrop's picture for the size, ratio and orientation below
+    qreal backdropDpr_ = 0;
+    bool backdropFlipped_ = false;
 };
 
 }  // namespace razo
