@@ -25,6 +25,7 @@
 #include "app/boardview.h"
 #include "app/drives.h"
 #include "app/folderlist.h"
+#include "app/form1_busy.h"
 #include "app/form1_log.h"
 #include "app/formengine.h"
 #include "app/settings.h"
@@ -36,32 +37,6 @@ static void initArtwork() { Q_INIT_RESOURCE(assets); }
 namespace {
 constexpr int kLongestPause = 60000;  // our bound for absurd wait values
 }
-
-// Counts running handlers. A close that arrives meanwhile (during a message box
-// inside the handler) is held back and done once the outermost handler has returned,
-// so the settings are saved once and nothing is pulled from under it. The board on
-// screen is held too: a handler's drawing appears when it returns or asks for it.
-class Form1::Busy {
-public:
-    explicit Busy(Form1& f) : f_(f) {
-        if (f_.busy_++ == 0) f_.Picture1->hold(true);
-    }
-    ~Busy() {
-        if (--f_.busy_ > 0) return;
-        f_.Picture1->hold(false);
-        if (!f_.idleQueue_.empty() && !f_.pausing_)
-            QTimer::singleShot(0, &f_, [w = &f_] { w->runIdleQueue(); });
-        if (f_.closePending_) {
-            f_.closePending_ = false;
-            QTimer::singleShot(0, &f_, [w = &f_] { w->close(); });
-        }
-    }
-    Busy(const Busy&) = delete;
-    Busy& operator=(const Busy&) = delete;
-
-private:
-    Form1& f_;
-};
 
 void Form1::runIdleQueue() {
     auto queue = std::move(idleQueue_);
@@ -249,6 +224,7 @@ bool Form1::launch(const razo::StartInput& in, bool retry) {
     rebuildStand(1);
     if (r != razo::StartResult::Started) return false;
     loadedThisRun_ = true;
+    startRev_ = st.rev();
     if (trainingLog) trainingLog->gameStarted(trainer);
     if (engineGlue) engineGlue->gameStarted(trainer);
     Label4[0]->setText(names.label4[0]);
@@ -256,6 +232,7 @@ bool Form1::launch(const razo::StartInput& in, bool retry) {
     showTitlePanel(false);
     showGameButtons();
     m_gototitle->setEnabled(true);
+    applyScreen();
     Picture1->update();
     rebuildStand(0);
     rebuildStand(1);
@@ -270,15 +247,18 @@ void Form1::press() {
     rebuildStand(1);
 }
 
-void Form1::standClicked(int n) {
+void Form1::standClicked(int n) { standChosen(n, List1[n]->currentRow()); }
+
+void Form1::standChosen(int n, int row) {
     Busy busy(*this);
-    razo::trainerStandClick(st, trainer, pic, ui, n, List1[n]->currentRow());
+    razo::trainerStandClick(st, trainer, pic, ui, n, row);
     Picture1->update();
     rebuildStand(0);
     rebuildStand(1);
 }
 
 void Form1::advanceClicked() {
+    leaveReading();
     Busy busy(*this);
     razo::trainerAdvance(st, trainer, pic, ui);
     Picture1->update();
@@ -338,6 +318,7 @@ void Form1::showTitlePanel(bool on) {
           static_cast<QWidget*>(Command4), static_cast<QWidget*>(Command8), static_cast<QWidget*>(Command9)})
         w->setEnabled(!on);
     for (QShortcut* k : gameKeys_) k->setEnabled(!on);
+    applyScreen();
     if (on) {
         Frame1->raise();
         Frame1->focusFiles();

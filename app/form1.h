@@ -35,6 +35,7 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class QShortcut;
+class QStackedLayout;
 class QTemporaryDir;
 class QTimer;
 namespace razo {
@@ -152,6 +153,7 @@ public:
     QLabel* Label7 = nullptr;         // 開始手数
     QLineEdit* Text2 = nullptr;
     QCheckBox* Check2 = nullptr;      // 並べでも標準の表記
+    QCheckBox* Check3 = nullptr;      // 研究画面: the study view for the game screen
     QPushButton* Command8 = nullptr;  // ヒント
     QPushButton* Command9 = nullptr;  // 戻る
     QLabel* HintLine = nullptr;       // the hint while the guidance is hidden
@@ -182,15 +184,28 @@ private:
     std::optional<bool> askPromotion(int file, int rank);
     void showSummaryWindow(const razo::Summary& s);
     void saveOptions();
-    // The study view (研究): a resizable window mirroring the game (app/form1_study.cpp).
+    // The study view (研究): the game screen's second, resizable view (app/form1_study.cpp).
     void wireStudy();
     void setStudyView(bool on);
+    void makeStudy();
+    void applyScreen();
+    bool studyShown() const;
     void presentStudy();
+    void studyStandClicked(razo::Color owner, razo::PieceType kind);
+    void flipBoard();
+    bool leaveReading();
+    QSize fitOnScreen(QSize want) const;
+    void keepOnScreen();
     QAction* m_study = nullptr;
-    razo::StudyView* study_ = nullptr;
+    QAction* m_flip = nullptr;  // 反転
+    QWidget* client_ = nullptr;            // the documented game screen
+    QStackedLayout* screens_ = nullptr;    // the documented screen or the study view
+    razo::StudyView* study_ = nullptr;     // made when first shown
+    bool studyWanted_ = false;             // the player's choice of view
+    QSize studySize_;                      // the study view's window size, kept while it is away
+    int startRev_ = 0;                     // the orientation the game started in
     razo::GameTree studyTree_;
     QString studyKey_;
-    bool studyQueued_ = false;
     void wireUi();
     // The engine coach (app/form1_coach.cpp).
     void wireCoach();
@@ -211,6 +226,7 @@ private:
     void toggleGuidance();
     void press();
     void standClicked(int n);
+    void standChosen(int n, int row);
     void advanceClicked();
     void gotoTitle();
     // The title panel again, the game as it stands (the end of a review session too).

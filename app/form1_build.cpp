@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedLayout>
 
 #include "app/boardview.h"
 #include "app/controls.h"
@@ -32,10 +33,19 @@ template <class W> W* named(QObject* in, const char* name) { return in->findChil
 // The game screen: board, stands, names and guidance, then the title panel on top.
 void Form1::buildControls() {
     setFont(QFont(kGothic, 9));
-    auto* client = new QWidget(this);
+    // The game screen's two views share the window: the documented one (client, with
+    // the title panel over it) and the study view, made when first wanted.
+    auto* screens = new QWidget(this);
+    screens->setObjectName(QStringLiteral("screens"));
+    screens->setFixedSize(533, 523);
+    screens_ = new QStackedLayout(screens);
+    screens_->setContentsMargins(0, 0, 0, 0);
+    auto* client = new QWidget(screens);
     client->setObjectName(QStringLiteral("client"));
     client->setFixedSize(533, 523);
-    setCentralWidget(client);
+    screens_->addWidget(client);
+    client_ = client;
+    setCentralWidget(screens);
 
     Picture1 = place(new razo::BoardView(st, pic, client), "Picture1", 76, 28, 378, 405);
     const QFont standFont(kPGothic, 9);
@@ -75,7 +85,7 @@ void Form1::buildControls() {
 
 // The title panel over the whole client area, with the trainer's mode controls on it.
 void Form1::buildTitlePanel() {
-    Frame1 = new razo::TitlePanel(centralWidget());
+    Frame1 = new razo::TitlePanel(client_);
     Drive1 = named<QComboBox>(Frame1, "Drive1");
     Dir1 = named<razo::FolderList>(Frame1, "Dir1");
     File1 = named<QListWidget>(Frame1, "File1");

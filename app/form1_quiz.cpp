@@ -19,6 +19,8 @@
 #include "app/boardview.h"
 #include "app/form1.h"
 #include "app/formengine.h"
+#include "study/studyboard.h"
+#include "study/studyview.h"
 #include "replay/quiz.h"
 
 namespace {
@@ -68,11 +70,13 @@ void Form1::buildModeControls() {
     Text2->setToolTip(QStringLiteral("この手数から始めます。それより前の手はすぐに並べます"));
     Check2 = place(new QCheckBox(QStringLiteral("並べも標準表記"), Frame1), "Check2", 260, 128, 121, 17);
     Check2->setToolTip(QStringLiteral("並べのときも ７七同角・５八金右 のように表記します"));
+    Check3 = place(new QCheckBox(QStringLiteral("研究画面"), Frame1), "Check3", 260, 152, 121, 17);
+    Check3->setToolTip(QStringLiteral("大きさを変えられる盤に、棋譜とコメントを並べて表示します"));
 }
 
 // Game screen, under the right stand and above 進める.
 void Form1::buildQuizControls() {
-    QWidget* client = centralWidget();
+    QWidget* client = client_;
     Command8 = place(new QPushButton(QStringLiteral("ヒント"), client), "Command8", 460, 372, 65, 29);
     Command8->setToolTip(QStringLiteral("押すたびにヒントが増えます (H)"));
     Command9 = place(new QPushButton(QStringLiteral("戻る"), client), "Command9", 460, 404, 65, 29);
@@ -112,6 +116,7 @@ void Form1::wireQuiz() {
     key(QKeySequence(Qt::Key_H), &Form1::hintClicked);
     key(QKeySequence(Qt::Key_Escape), &Form1::putBackAsked);
     key(QKeySequence(Qt::Key_Backspace), &Form1::backClicked);
+    key(QKeySequence(Qt::Key_F), &Form1::flipBoard);
 }
 
 void Form1::saveOptions() {
@@ -126,39 +131,50 @@ void Form1::showGameButtons() { Command8->setVisible(trainer.mode == razo::Mode:
 
 std::optional<bool> Form1::askPromotion(int file, int rank) {
     if (promotionHook) return promotionHook(file, rank);
-    // Beside the square, in the orientation shown.
-    const int col = st.rev() ? file - 1 : 9 - file, row = st.rev() ? 9 - rank : rank - 1;
-    const QPoint at(1 + pic.banx + int(pic.masw * (col + 0.6)), 1 + pic.bany + int(pic.mash * (row + 0.4)));
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("promotionMenu"));
     QAction* yes = menu.addAction(QStringLiteral("成"));
     QAction* no = menu.addAction(QStringLiteral("不成"));
-    const QAction* chosen = menu.exec(Picture1->mapToGlobal(at));
+    const QAction* chosen = nullptr;
+    if (studyShown()) {
+        const QRect square = study_->board()->squareRect(file, rank);
+        chosen = menu.exec(study_->board()->mapToGlobal(square.center() + QPoint(square.width() / 4, 0)));
+    } else {
+        // Beside the square, in the orientation shown.
+        const int col = st.rev() ? file - 1 : 9 - file, row = st.rev() ? 9 - rank : rank - 1;
+        const QPoint at(1 + pic.banx + int(pic.masw * (col + 0.6)), 1 + pic.bany + int(pic.mash * (row + 0.4)));
+        chosen = menu.exec(Picture1->mapToGlobal(at));
+    }
     if (chosen == yes) return true;
     if (chosen == no) return false;
     return std::nullopt;
 }
 
 void Form1::hintClicked() {
+    leaveReading();
     if (Frame1->isVisible() || pausing_) return;
     razo::trainerHint(st, trainer, pic, ui);
     Picture1->update();
+    presentStudy();
 }
 
 void Form1::backClicked() {
+    leaveReading();
     if (Frame1->isVisible() || pausing_) return;
     razo::trainerBack(st, trainer, pic, ui);
     Picture1->update();
     rebuildStand(0);
     rebuildStand(1);
+    presentStudy();
 }
 
 void Form1::putBackAsked() {
-    if (Frame1->isVisible() || pausing_) return;
+    if (leaveReading() || Frame1->isVisible() || pausing_) return;
     razo::trainerPutBack(st, trainer, pic, ui);
     Picture1->update();
     rebuildStand(0);
     rebuildStand(1);
+    presentStudy();
 }
 
 // The figures and the missed moves. 「間違えた手をもう一度」 starts once the handler that

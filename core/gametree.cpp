@@ -54,10 +54,36 @@ Position GameTree::positionAt(int n) const {
     return pos;
 }
 
+namespace {
+
+// A CSA end line ("%TORYO", "%+ILLEGAL_ACTION") in the words a KIF record uses for
+// it; "" for anything else.
+QString csaResult(const QString& line) {
+    static const struct {
+        const char* code;
+        const char16_t* words;
+    } kEnds[] = {
+        {"%TORYO", u"投了"},          {"%CHUDAN", u"中断"},
+        {"%SENNICHITE", u"千日手"},   {"%TIME_UP", u"切れ負け"},
+        {"%ILLEGAL_MOVE", u"反則負け"}, {"%+ILLEGAL_ACTION", u"先手の反則負け"},
+        {"%-ILLEGAL_ACTION", u"後手の反則負け"}, {"%JISHOGI", u"持将棋"},
+        {"%KACHI", u"入玉勝ち"},      {"%HIKIWAKE", u"引き分け"},
+        {"%MAX_MOVES", u"最大手数"},  {"%TSUMI", u"詰み"},
+        {"%FUZUMI", u"不詰"},         {"%MATTA", u"待った"},
+        {"%ERROR", u"エラー"},
+    };
+    const QString code = line.section(u',', 0, 0).trimmed();
+    for (const auto& e : kEnds)
+        if (code == QLatin1String(e.code)) return QString::fromUtf16(e.words);
+    return QString();
+}
+
+}  // namespace
+
 GameTree buildGameTree(const Game& st) {
     GameTree tree;
     tree.nodes.emplace_back();
-    tree.result = st.extras.result;
+    tree.result = st.extras.result.isEmpty() ? csaResult(st.extras.resultLine) : st.extras.result;
     tree.nodes[0].comments = st.extras.comments.value(0);
     const GamePositionResult g = positionFromGame(st);
     if (!g.position) {
@@ -86,6 +112,17 @@ GameTree buildGameTree(const Game& st) {
         n.comments = st.extras.comments.value(ply);
         n.seconds = ply < st.extras.seconds.size() ? st.extras.seconds[ply] : -1;
     }
+
+    // NOTE: some CSA writers put "T0" after every move (samples/ryuosen2008-7.csa); a
+    // main line whose times are all zero says nothing of them.
+    bool anyTime = false, allZero = true;
+    for (const int k : tree.mainLine()) {
+        const int s = tree.nodes[size_t(k)].seconds;
+        anyTime = anyTime || s >= 0;
+        allZero = allZero && s <= 0;
+    }
+    if (anyTime && allZero && tree.mainLine().size() > 1)
+        for (const int k : tree.mainLine()) tree.nodes[size_t(k)].seconds = -1;
 
     // Variations, in the order a record writes them: each branches off the latest line
     // read that reaches the ply before it.

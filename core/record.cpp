@@ -152,6 +152,12 @@ struct Reader {
         }
         if (mv.size() > 7) return failure(kMsgTooLong);
         assign(st.moves[st.tesu], mv);
+        // The time on the move's own line, as servers write it: "+7776FU,T12".
+        if (comma >= 0) {
+            bool ok = false;
+            const int secs = line.sliced(comma + 2).toInt(&ok);
+            if (ok) st.extras.setSeconds(st.tesu, secs);
+        }
         ++st.tesu;
         return std::nullopt;
     }
@@ -207,7 +213,11 @@ struct Reader {
             if (ok) st.extras.setSeconds(st.tesu - 1, secs);
             return std::nullopt;
         }
-        if (c0 == u'%') return std::nullopt;
+        if (c0 == u'%') {
+            // The end of the game ("%TORYO"), kept as written: the move list names it.
+            if (st.extras.resultLine.isEmpty()) st.extras.resultLine = text.toString();
+            return std::nullopt;
+        }
         if (std::find(text.begin(), text.end(), u'$') != text.end()) {
             if (text.left(7).toString().toUpper() == u"$EVENT:")
                 caption = st.apptitle + QStringLiteral(" - ") + text.mid(7).toString();

@@ -26,6 +26,7 @@ constexpr double kLiftedOpacity = 0.35;
 
 // markSquare without the range check: markdest frames whatever digits the move holds.
 void frameSquare(const Game& st, Picture& pic, int file, int rank, Mark kind) {
+    if (onBoard(file, rank)) pic.marks.push_back({file * 10 + rank, kind});
     if (pic.image.isNull()) return;
     const QPoint box = spriteBox(st, pic, file, rank);
     // The square's frame rectangle: from its top-left grid line crossing, (masw - 1)

@@ -191,6 +191,7 @@ QString komadraw(const Game& st, Picture& pic, int kom, int bax, int bay) {
 
 QStringList BanReload(const Game& st, Picture& pic) {
     QStringList errors;
+    pic.marks.clear();
     const Picture::Cache& cache = cacheOf(pic);
     const int rev = st.rev() ? 1 : 0;
     const Backdrop& backdrop = cache.backdrop(rev);

@@ -6,10 +6,26 @@
 #include <QStringList>
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "core/state.h"
 
 namespace razo {
+
+// The frames a redraw may carry; each stays until the next BanReload.
+enum class Mark {
+    LastMove,  // yellow, 3 pixels on the square's grid lines
+    Hint,      // blue, 3 pixels just inside the grid lines
+    Wrong,     // red, 3 pixels just inside the grid lines
+    Lifted,    // a thin white line just inside the grid lines
+};
+
+// A frame on the board picture: the square as file*10+rank and its kind.
+struct SquareMark {
+    int square = 0;
+    Mark kind = Mark::LastMove;
+    bool operator==(const SquareMark&) const = default;
+};
 
 struct Picture {
     QImage board;  // the plain 376x403 board bitmap
@@ -26,6 +42,9 @@ struct Picture {
     // when board, sheet or geometry were changed by hand.
     struct Cache;
     std::shared_ptr<const Cache> cache;
+    // The frames drawn since the last BanReload, in drawing order, so another view of
+    // the board (the study view) shows the same ones.
+    std::vector<SquareMark> marks;
 };
 
 // Loads the board bitmap and sprite sheet from the program's resources and sets the
@@ -57,13 +76,6 @@ void drawLabels(QImage& img, int rev);
 // Pointer pixel (X, Y) on the picture to st.mx / st.my (99 off the board).
 void pointerMove(Game& st, const Picture& pic, int X, int Y);
 
-// The frames a redraw may carry; each stays until the next BanReload.
-enum class Mark {
-    LastMove,  // yellow, 3 pixels on the square's grid lines
-    Hint,      // blue, 3 pixels just inside the grid lines
-    Wrong,     // red, 3 pixels just inside the grid lines
-    Lifted,    // a thin white line just inside the grid lines
-};
 // Frames square (file, rank), in shogi coordinates, as the orientation st.rev() shows
 // it. A square outside 1..9 gets no frame.
 void markSquare(const Game& st, Picture& pic, int file, int rank, Mark kind);

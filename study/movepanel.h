@@ -14,10 +14,18 @@ class MovePanel : public QWidget {
 public:
     explicit MovePanel(QWidget* parent = nullptr);
 
-    void setView(const MoveListView& view);
+    // reading: the current line is a ply read, not the game's, and is marked so.
+    void setView(const MoveListView& view, bool reading = false);
     const MoveListView& view() const { return view_; }
     QPlainTextEdit* list() const { return list_; }
     QPlainTextEdit* commentBox() const { return comment_; }
+
+signals:
+    // A click (not a selection) on line i of the move list.
+    void lineClicked(int line);
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     MoveListView view_;

@@ -95,6 +95,12 @@ void StudyBoard::setLifted(int sq) {
     update();
 }
 
+void StudyBoard::setFrames(const std::vector<std::pair<int, Mark>>& frames) {
+    if (frames == frames_) return;
+    frames_ = frames;
+    update();
+}
+
 void StudyBoard::setFlipped(bool flipped) {
     flipped_ = flipped;
     update();
@@ -166,6 +172,29 @@ void StudyBoard::paintPieces(QPainter& p, const BoardGeometry& g) {
     for (int row = 0; row < 9; ++row)
         for (int col = 0; col < 9; ++col) paintPiece(p, g, col, row);
     p.setOpacity(1.0);
+
+    for (int row = 0; row < 9; ++row)
+        for (int col = 0; col < 9; ++col) paintFrame(p, g, col, row, frameOf(squareOf(col, row)));
+}
+
+// 0 none, 1 a hint frame, 2 a wrong-click frame (the later one of a square wins).
+int StudyBoard::frameOf(int sq) const {
+    int f = 0;
+    for (const auto& [at, kind] : frames_)
+        if (at == sq && (kind == Mark::Hint || kind == Mark::Wrong)) f = kind == Mark::Hint ? 1 : 2;
+    return f;
+}
+
+// Hint and wrong-click frames: bands of whole device pixels just inside the square.
+void StudyBoard::paintFrame(QPainter& p, const BoardGeometry& g, int col, int row, int frame) {
+    if (frame == 0) return;
+    const int band = qMax(2, g.cw / 14);
+    const QRect c = g.cell(col, row);
+    const QColor colour = frame == 1 ? BoardColors::hint : BoardColors::wrong;
+    p.fillRect(QRect(c.left(), c.top(), c.width(), band), colour);
+    p.fillRect(QRect(c.left(), c.bottom() - band + 1, c.width(), band), colour);
+    p.fillRect(QRect(c.left(), c.top(), band, c.height()), colour);
+    p.fillRect(QRect(c.right() - band + 1, c.top(), band, c.height()), colour);
 }
 
 void StudyBoard::paintPiece(QPainter& p, const BoardGeometry& g, int col, int row) {
@@ -207,7 +236,8 @@ void StudyBoard::paintDevice(QPainter& p, QSize device, qreal dpr) {
                 // What the square shows: its piece, and which mark it has (the lifted
                 // one wins, as in the full drawing).
                 const int mark = sq == lifted_ ? 2 : sq == last_ ? 1 : 0;
-                const int state = int(pos_.at(sq)) << 2 | mark;
+                const int frame = frameOf(sq);
+                const int state = int(pos_.at(sq)) << 4 | frame << 2 | mark;
                 if (shown_[size_t(sq)] == state) continue;
                 shown_[size_t(sq)] = state;
                 const QRect c = g.cell(col, row);
@@ -225,6 +255,7 @@ void StudyBoard::paintDevice(QPainter& p, QSize device, qreal dpr) {
                 }
                 paintPiece(bp, g, col, row);
                 bp.setOpacity(1.0);
+                paintFrame(bp, g, col, row, frame);
             }
     }
     p.drawImage(0, 0, board_);
@@ -262,7 +293,17 @@ int StudyBoard::squareAt(QPointF logicalPos) const {
     return col < 0 || row < 0 ? -1 : squareOf(col, row);
 }
 
+QRect StudyBoard::squareRect(int file, int rank) const {
+    const qreal dpr = devicePixelRatioF();
+    const BoardGeometry g =
+        boardGeometry(QSize(int(std::lround(width() * dpr)), int(std::lround(height() * dpr))), dpr);
+    const int col = flipped_ ? file - 1 : 9 - file, row = flipped_ ? 9 - rank : rank - 1;
+    const QRect c = g.cell(col, row);
+    return QRectF(c.left() / dpr, c.top() / dpr, c.width() / dpr, c.height() / dpr).toRect();
+}
+
 void StudyBoard::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::RightButton) return emit cancelled();
     if (e->button() != Qt::LeftButton) return QWidget::mousePressEvent(e);
     const int sq = squareAt(e->position());
     if (sq >= 0) emit squareClicked(fileOf(sq), rankOf(sq));

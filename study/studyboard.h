@@ -7,9 +7,12 @@
 #include <QRect>
 #include <QWidget>
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "core/position.h"
 #include "core/state.h"
+#include "display/banpicture.h"
 #include "study/pieceart.h"
 
 namespace razo {
@@ -36,8 +39,10 @@ struct BoardColors {
     static inline const QColor surround{96, 64, 36};
     static inline const QColor wood{226, 186, 110};
     static inline const QColor line{40, 26, 12};
-    static inline const QColor lastMove{246, 214, 120};
+    static inline const QColor lastMove{250, 216, 84};
     static inline const QColor lifted{178, 206, 232};
+    static inline const QColor hint{0, 140, 235};
+    static inline const QColor wrong{220, 30, 30};
 };
 
 class StudyBoard : public QWidget {
@@ -53,6 +58,9 @@ public:
     // The square (0..80) of the last move, or -1 for none.
     void setLastMove(int sq);
     void setLifted(int sq);
+    // Frames over squares (0..80), the documented board's hint and wrong-click frames.
+    void setFrames(const std::vector<std::pair<int, Mark>>& frames);
+    const std::vector<std::pair<int, Mark>>& frames() const { return frames_; }
     // true: the second player sits at the bottom.
     void setFlipped(bool flipped);
     bool flipped() const { return flipped_; }
@@ -65,8 +73,10 @@ public:
     // The board as an image of size*dpr device pixels, as the screen shows it.
     QImage render(QSize logical, qreal dpr);
 
-    // The screen rectangle (device pixels) of a square, for the widget's own size.
+    // The square (0..80) under a point of the widget, or -1.
     int squareAt(QPointF logicalPos) const;
+    // The rectangle (logical pixels) of square (file, rank) in the widget.
+    QRect squareRect(int file, int rank) const;
 
     QSize sizeHint() const override { return {440, 470}; }
     QSize minimumSizeHint() const override { return {200, 214}; }
@@ -74,6 +84,7 @@ public:
 signals:
     // A click on a square: file and rank 1..9.
     void squareClicked(int file, int rank);
+    void cancelled();  // the right button
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -85,10 +96,13 @@ private:
     static void paintStars(QPainter& p, const BoardGeometry& g);
     void paintPieces(QPainter& p, const BoardGeometry& g);
     void paintPiece(QPainter& p, const BoardGeometry& g, int col, int row);
+    int frameOf(int sq) const;
+    static void paintFrame(QPainter& p, const BoardGeometry& g, int col, int row, int frame);
 
     Position pos_;
     int last_ = -1;
     int lifted_ = -1;
+    std::vector<std::pair<int, Mark>> frames_;
     bool flipped_ = false;
     PieceArt art_;
     // Everything but the marked squares and the pieces, for one size, ratio and orientation.

@@ -27,6 +27,7 @@ public:
     Color owner() const { return owner_; }
     void setTurned(bool turned);
     void setLifted(PieceType kind);
+    PieceType lifted() const { return lifted_; }
     // The kinds held, strongest first, as they are drawn from the top.
     const QList<StandEntry>& entries() const { return entries_; }
     // The rectangle (logical pixels) of entry i for the widget's size.

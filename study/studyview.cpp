@@ -8,7 +8,6 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
-#include "core/gamepos.h"
 #include "study/movepanel.h"
 #include "study/studyboard.h"
 #include "study/studystand.h"
@@ -17,23 +16,12 @@ namespace razo {
 
 namespace {
 
-// What identifies the record and the start being shown: a new one reads the tree again.
-QString recordKeyOf(const Game& st) {
-    QString key = st.lastfile + u'|' + QString::number(st.lasttesu) + u'|' + QString::number(st.side()) +
-                  u'|' + QString::number(st.rev());
-    for (int i = 1; i <= 3 && i < kMoveCells; ++i) key += st.moves[size_t(i)];
-    return key;
-}
-
-bool sameBoard(const Game& st, const Position& pos) {
-    for (int f = 1; f <= 9; ++f)
-        for (int r = 1; r <= 9; ++r) {
-            const Piece p = pos.at(makeSquare(f, r));
-            const QString want =
-                isPiece(p) ? QString(colorOf(p) == White ? u'-' : u'+') + csaCode(typeOf(p)) : QString();
-            if (st.ban[size_t(f)][size_t(r)] != want) return false;
-        }
-    return true;
+QPushButton* button(const QString& text, const char* name, QWidget* parent, const QString& tip = {}) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setFocusPolicy(Qt::NoFocus);  // the keys stay with the window's shortcuts
+    if (!tip.isEmpty()) b->setToolTip(tip);
+    return b;
 }
 
 }  // namespace
@@ -44,88 +32,119 @@ StudyView::StudyView(QWidget* parent)
       stands_{new StudyStand(Black, this), new StudyStand(White, this)},
       names_{new QLabel(this), new QLabel(this)},
       guidance_(new QLabel(this)),
-      flip_(new QPushButton(QStringLiteral("反転"), this)),
+      reading_label_(new QLabel(this)),
+      guide_(button(QStringLiteral("x"), "studyGuide", this, QStringLiteral("案内を隠します"))),
+      flip_(button(QStringLiteral("反転"), "studyFlip", this, QStringLiteral("盤の向きを変えます (F)"))),
+      hint_(button(QStringLiteral("ヒント"), "studyHint", this, QStringLiteral("押すたびにヒントが増えます (H)"))),
+      back_(button(QStringLiteral("戻る"), "studyBack", this,
+                   QStringLiteral("自分の手と相手の応手を取り消します (Backspace)"))),
+      advance_(button(QStringLiteral("進める"), "studyAdvance", this)),
+      resume_(button(QStringLiteral("対局に戻る"), "studyResume", this, QStringLiteral("いまの局面に戻ります (Esc)"))),
       panel_(new MovePanel(this)) {
+    setObjectName(QStringLiteral("study"));
     setWindowTitle(QStringLiteral("razo 研究"));
+    board_->setObjectName(QStringLiteral("studyBoard"));
+    stands_[0]->setObjectName(QStringLiteral("studyStand0"));
+    stands_[1]->setObjectName(QStringLiteral("studyStand1"));
+    guidance_->setObjectName(QStringLiteral("studyGuidance"));
+    reading_label_->setObjectName(QStringLiteral("studyReading"));
     guidance_->setWordWrap(true);
+    guidance_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     guidance_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    guidance_->setMinimumHeight(48);
+    guidance_->setFrameShape(QFrame::StyledPanel);
+    guidance_->setAutoFillBackground(true);
+    QPalette paper = guidance_->palette();
+    paper.setColor(QPalette::Window, QColor(255, 252, 240));
+    paper.setColor(QPalette::WindowText, Qt::black);
+    guidance_->setPalette(paper);
     QFont big(QStringLiteral("IPAGothic"));
     big.setPointSize(12);
     guidance_->setFont(big);
     for (QLabel* l : names_) l->setFont(big);
-    flip_->setFocusPolicy(Qt::NoFocus);
+    reading_label_->setWordWrap(true);
+    reading_label_->hide();
+    resume_->hide();
+    hint_->hide();
+    guide_->setFixedSize(24, 24);
 
     auto* left = new QWidget(this);
     auto* grid = new QGridLayout(left);
+    grid->setContentsMargins(0, 0, 0, 0);
     grid->addWidget(names_[1], 0, 0, 1, 2);
+    grid->addWidget(flip_, 0, 2);
     grid->addWidget(stands_[1], 1, 0, Qt::AlignTop);
     grid->addWidget(board_, 1, 1, 2, 1);
     grid->addWidget(stands_[0], 2, 2, Qt::AlignBottom);
     grid->addWidget(names_[0], 3, 1, 1, 2, Qt::AlignRight);
-    grid->addWidget(guidance_, 4, 0, 1, 3);
-    grid->addWidget(flip_, 0, 2);
+    auto* talk = new QHBoxLayout;
+    talk->addWidget(guidance_, 1);
+    talk->addWidget(guide_, 0, Qt::AlignTop);
+    grid->addLayout(talk, 4, 0, 1, 3);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (QPushButton* b : {hint_, back_, advance_}) buttons->addWidget(b);
+    grid->addLayout(buttons, 5, 0, 1, 3);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(1, 1);
     grid->setRowStretch(2, 1);
 
+    auto* side = new QWidget(this);
+    auto* sideBox = new QVBoxLayout(side);
+    sideBox->setContentsMargins(0, 0, 0, 0);
+    sideBox->addWidget(reading_label_);
+    sideBox->addWidget(resume_);
+    sideBox->addWidget(panel_, 1);
+
     auto* split = new QSplitter(this);
+    split->setChildrenCollapsible(false);
     split->addWidget(left);
-    split->addWidget(panel_);
+    split->addWidget(side);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 1);
-    panel_->setMinimumWidth(200);
+    // Room for a move with both think times; the board takes the rest.
+    split->setSizes({620, 330});
+    side->setMinimumWidth(140);
     auto* box = new QHBoxLayout(this);
     box->setContentsMargins(4, 4, 4, 4);
     box->addWidget(split);
 
-    connect(flip_, &QPushButton::clicked, this, &StudyView::toggleFlip);
-    connect(board_, &StudyBoard::squareClicked, this, &StudyView::squareClicked);
+    connect(flip_, &QPushButton::clicked, this, &StudyView::flipRequested);
+    // Alone the view turns itself; in the window the game's orientation decides.
+    connect(this, &StudyView::flipRequested, this, [this] {
+        if (!windowFlips_) toggleFlip();
+    });
+    connect(guide_, &QPushButton::clicked, this, &StudyView::guidanceToggled);
+    connect(hint_, &QPushButton::clicked, this, &StudyView::hintClicked);
+    connect(back_, &QPushButton::clicked, this, &StudyView::backClicked);
+    connect(advance_, &QPushButton::clicked, this, &StudyView::advanceClicked);
+    connect(resume_, &QPushButton::clicked, this, &StudyView::backToGame);
+    connect(panel_, &MovePanel::lineClicked, this, &StudyView::lineClicked);
+    // While a ply is read, a click on the board or a stand only brings the game back:
+    // the position under it is not the one being played.
+    connect(board_, &StudyBoard::squareClicked, this, [this](int file, int rank) {
+        if (reading_) return backToGame();
+        emit squareClicked(file, rank);
+    });
+    connect(board_, &StudyBoard::cancelled, this, [this] {
+        if (reading_) return backToGame();
+        emit cancelled();
+    });
     for (StudyStand* s : stands_)
-        connect(s, &StudyStand::pieceClicked, this,
-                [this, s](PieceType t) { emit standClicked(s->owner(), t); });
-}
-
-void StudyView::showGame(const Game& st, const GameTree& tree) {
-    const QString key = recordKeyOf(st);
-    if (key != recordKey_) {
-        recordKey_ = key;
-        played_ = -1;
-        sideFlip_ = st.side() == 1 || st.rev() == 1;
-        userFlip_ = false;
-        applyFlip();
-    }
-    int played = qMax(0, st.tesu - 1);
-    const std::vector<int> line = tree.mainLine();
-    // The trainer shows the player's move before it counts it: the board is then already
-    // the position after ply tesu.
-    if (played < int(line.size()) && sameBoard(st, tree.positionAt(line[size_t(played)]))) ++played;
-    // One ply further is a piece put down (by the player or the reply); a jump (a start
-    // at a later ply, a take-back) is no move heard.
-    if (played_ >= 0 && played == played_ + 1 && played <= int(line.size()))
-        sounds_.play(soundOf(tree.nodes[size_t(line[size_t(played - 1)])].move));
-    played_ = played;
-
-    board_->setGame(st);
-    const GamePositionResult pos = positionFromGame(st);
-    const Position hands = pos.position.value_or(Position());
-    stands_[0]->setHand(hands);
-    stands_[1]->setHand(hands);
-    const int lastTo =
-        played > 0 && played <= int(line.size()) ? tree.nodes[size_t(line[size_t(played - 1)])].move.to : -1;
-    board_->setLastMove(lastTo);
-    names_[0]->setText(QStringLiteral("▲") + st.sente);
-    names_[1]->setText(QStringLiteral("△") + st.gote);
-    guidance_->setText(st.label2);
-    panel_->setView(moveListView(tree, played));
+        connect(s, &StudyStand::pieceClicked, this, [this, s](PieceType t) {
+            if (reading_) return backToGame();
+            emit standClicked(s->owner(), t);
+        });
 }
 
 void StudyView::toggleFlip() {
     userFlip_ = !userFlip_;
-    applyFlip();
+    applyFlip(sideFlip_ != userFlip_);
 }
 
-void StudyView::applyFlip() {
-    const bool flipped = sideFlip_ != userFlip_;
+void StudyView::applyFlip(bool flipped) {
+    if (laidOut_ == flipped) return;
+    laidOut_ = flipped;
     board_->setFlipped(flipped);
     // The stand of the side at the bottom sits at the bottom right, the other at the top left.
     stands_[0]->setTurned(flipped);
@@ -139,7 +158,10 @@ void StudyView::applyFlip() {
 }
 
 void StudyView::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F && e->modifiers() == Qt::NoModifier) return toggleFlip();
+    if (e->modifiers() == Qt::NoModifier) {
+        if (e->key() == Qt::Key_F) return emit flipRequested();
+        if (e->key() == Qt::Key_Escape && reading_) return backToGame();
+    }
     QWidget::keyPressEvent(e);
 }
 

@@ -27,6 +27,9 @@
 #include "app/drives.h"
 #include "app/folderlist.h"
 #include "app/form1.h"
+#include "study/studyboard.h"
+#include "study/studystand.h"
+#include "study/studyview.h"
 #include "core/komamove.h"
 #include "core/record.h"
 
@@ -113,7 +116,9 @@ public:
         else if (k < 30) pointerMove();
         else if (k < 60) press();
         else if (k < 73) standClick();
-        else if (k < 97) advance();
+        else if (k < 95) advance();
+        else if (k < 96) flip();
+        else if (k < 97) switchView();
         else if (k < 98) toggleGuidance();
         else if (k < 99) gotoTitle();
         else newStart();
@@ -159,7 +164,40 @@ private:
         QApplication::sendEvent(w_.Picture1, &e);
     }
 
+    // The study view when it is the game screen shown, else null.
+    razo::StudyView* study() const {
+        auto* v = w_.findChild<razo::StudyView*>();
+        return v && v->isVisible() ? v : nullptr;
+    }
+
+    void studyPress(razo::StudyView* v) {
+        int f = int(rng_.bounded(9)) + 1, r = int(rng_.bounded(9)) + 1;
+        if (rng_.bounded(3) == 0 && w_.st.waitx >= 1 && w_.st.waitx <= 9 && w_.st.waity >= 1 && w_.st.waity <= 9) {
+            f = w_.st.waitx;
+            r = w_.st.waity;
+        }
+        ++presses;
+        QTest::mouseClick(v->board(), rng_.bounded(4) == 0 ? Qt::RightButton : Qt::LeftButton, {},
+                          v->board()->squareRect(f, r).center());
+    }
+
+    void studyStandClick(razo::StudyView* v) {
+        razo::StudyStand* s = v->stand(rng_.bounded(2) ? razo::Black : razo::White);
+        if (s->entries().isEmpty()) return;
+        ++standClicks;
+        QTest::mouseClick(s, Qt::LeftButton, {}, s->entryRect(int(rng_.bounded(s->entries().size()))).center());
+    }
+
+    void flip() {
+        if (rng_.bounded(2) == 0 && study()) return QTest::mouseClick(
+            study()->findChild<QPushButton*>(QStringLiteral("studyFlip")), Qt::LeftButton);
+        if (w_.m_gototitle->isEnabled()) w_.findChild<QAction*>(QStringLiteral("m_flip"))->trigger();
+    }
+
+    void switchView() { w_.findChild<QAction*>(QStringLiteral("m_study"))->trigger(); }
+
     void press() {
+        if (razo::StudyView* v = study()) return studyPress(v);
         if (rng_.bounded(2) == 0) pointerMove();
         const QPoint p = boardPoint();
         if (!reaches(w_.Picture1, p)) return;
@@ -170,6 +208,7 @@ private:
     }
 
     void standClick() {
+        if (razo::StudyView* v = study()) return studyStandClick(v);
         QListWidget* list = w_.List1[rng_.bounded(2)];
         QPoint p(list->viewport()->width() / 2, list->viewport()->height() - 2);  // below the items
         if (list->count() > 0 && rng_.bounded(5) != 0) {
@@ -183,6 +222,10 @@ private:
     }
 
     void advance() {
+        if (razo::StudyView* v = study()) {
+            ++advances;
+            return QTest::mouseClick(v->findChild<QPushButton*>(QStringLiteral("studyAdvance")), Qt::LeftButton);
+        }
         const QPoint p = w_.Command3->rect().center();
         if (!reaches(w_.Command3, p)) return;
         ++advances;
@@ -239,6 +282,14 @@ private:
                               .arg(n)
                               .arg(w_.List1[n]->count())
                               .arg(w_.st.list1[n].size());
+        // Each stand list sits on its side of the board, whichever way it was turned.
+        for (int n = 0; n < 2; ++n)
+            for (const QString& item : w_.st.list1[n])
+                if (item.startsWith(n == w_.st.rev() ? u'△' : u'▲'))
+                    faults << QStringLiteral("List1(%1) holds %2 with the board turned %3")
+                                  .arg(n)
+                                  .arg(item)
+                                  .arg(w_.st.rev());
         if (faults.isEmpty()) return;
         ++violations;
         if (violations <= 10)

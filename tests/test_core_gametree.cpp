@@ -14,6 +14,9 @@ private slots:
     void branches();
     void commentsAndTimes_data();
     void commentsAndTimes();
+    void zeroTimesAreUnsaid();
+    void result_data();
+    void result();
     void stopsAtImpossibleMove();
     void realRecords();
 };
@@ -108,6 +111,8 @@ void TestCoreGametree::commentsAndTimes_data() {
         "   3 ２六歩(27)\n");
     QTest::newRow("CSA") << QStringLiteral("a.csa") << QStringLiteral(
         "V2.2\nPI\n+\n'*開始前\n+7776FU\nT12\n'*角道を開ける\n'*二行目\n'** 120 -3334FU\n-3334FU\nT65\n+2726FU\n");
+    QTest::newRow("CSA times on the move lines") << QStringLiteral("a.csa") << QStringLiteral(
+        "V2.2\nPI\n+\n'*開始前\n+7776FU,T12\n'*角道を開ける\n'*二行目\n-3334FU,T65\n+2726FU\n%TORYO\n");
     // clang-format on
 }
 
@@ -124,6 +129,47 @@ void TestCoreGametree::commentsAndTimes() {
     QCOMPARE(t.nodes[size_t(line[1])].comments, QStringList());
     QCOMPARE(t.nodes[size_t(line[2])].seconds, -1);
     QCOMPARE(t.nodes[size_t(line[2])].code, QStringLiteral("+2726FU"));
+}
+
+// A record that writes T0 after every move says nothing of its times; one real zero
+// among other times is kept.
+void TestCoreGametree::zeroTimesAreUnsaid() {
+    const GameTree zeros = treeOf(QStringLiteral("PI\n+\n+7776FU\nT0\n-3334FU\nT0\n"), QStringLiteral("a.csa"));
+    for (const int k : zeros.mainLine()) QCOMPARE(zeros.nodes[size_t(k)].seconds, -1);
+    const GameTree some = treeOf(QStringLiteral("PI\n+\n+7776FU\nT0\n-3334FU\nT4\n"), QStringLiteral("a.csa"));
+    QCOMPARE(some.nodes[size_t(some.mainLine()[0])].seconds, 0);
+    QCOMPARE(some.nodes[size_t(some.mainLine()[1])].seconds, 4);
+}
+
+// The result at the end of the record, a CSA end line in the words of a KIF one. The
+// documented game's own result stays as the documented reader leaves it (none for CSA),
+// so the trainer's end text is unchanged.
+void TestCoreGametree::result_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("result");
+    const QString csa = QStringLiteral("PI\n+\n+7776FU\n-3334FU\n");
+    QTest::newRow("CSA resigns") << "a.csa" << csa + "%TORYO\n" << QStringLiteral("投了");
+    QTest::newRow("CSA with a time") << "a.csa" << csa + "%TORYO,T3\n" << QStringLiteral("投了");
+    QTest::newRow("CSA repetition") << "a.csa" << csa + "%SENNICHITE\n" << QStringLiteral("千日手");
+    QTest::newRow("CSA illegal action") << "a.csa" << csa + "%-ILLEGAL_ACTION\n" << QStringLiteral("後手の反則負け");
+    QTest::newRow("CSA time up") << "a.csa" << csa + "%TIME_UP\n" << QStringLiteral("切れ負け");
+    QTest::newRow("CSA first end line") << "a.csa" << csa + "%CHUDAN\n%TORYO\n" << QStringLiteral("中断");
+    QTest::newRow("CSA unknown end") << "a.csa" << csa + "%WHATEVER\n" << QString();
+    QTest::newRow("CSA none") << "a.csa" << csa << QString();
+    QTest::newRow("KIF") << "a.kif"
+                         << QStringLiteral("手合割：平手\n   1 ７六歩(77)\n   2 投了\nまで1手で先手の勝ち\n")
+                         << QStringLiteral("投了");
+}
+
+void TestCoreGametree::result() {
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QString, result);
+    Game st;
+    QVERIFY(!loadAnyBytes(st, text.toUtf8(), name, {}).failed());
+    QCOMPARE(buildGameTree(st).result, result);
+    if (name.endsWith(u".csa")) QCOMPARE(st.extras.result, QString());
 }
 
 // A main line that holds a move the pieces cannot make ends before it, with the reason.

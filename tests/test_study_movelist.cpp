@@ -59,14 +59,19 @@ void StudyMoveListTest::plyByPly_data() {
                "△３四歩\n*二手目のコメント\n▲２六歩\nまで3手で中断\n")
         << QStringList{"   1 ▲７六歩", "   2 △３四歩", "   3 ▲２六歩", "   4 中断"}
         << QStringList{"開始前のコメント", "", "二手目のコメント", ""} << QStringList{};
-    // The CSA reader keeps no result (%TORYO), so the list ends with the last move.
-    QTest::newRow("CSA: '* comments, times")
+    QTest::newRow("CSA: '* comments, times, a result")
         << "a.csa"
         << QStringLiteral(
                "V2.2\nPI\n+\n'*開始前\n+7776FU\nT12\n'*角道を開ける\n'*二行目\n-3334FU\nT65\n+2726FU\n%"
                "TORYO\n")
-        << QStringList{"   1 ▲７六歩  (棋譜 0:12)", "   2 △３四歩  (棋譜 1:05)", "   3 ▲２六歩"}
+        << QStringList{"   1 ▲７六歩  (棋譜 0:12)", "   2 △３四歩  (棋譜 1:05)", "   3 ▲２六歩", "   4 投了"}
         << QStringList{"開始前", "角道を開ける\n二行目", "", ""} << QStringList{};
+    QTest::newRow("CSA: times on the move lines, repetition")
+        << "a.csa"
+        << QStringLiteral("V2.2\nPI\n+\n+7776FU,T5\n-3334FU,T3600\n'*長考\n+2726FU,T0\n%SENNICHITE\n")
+        << QStringList{"   1 ▲７六歩  (棋譜 0:05)", "   2 △３四歩  (棋譜 1:00:00)", "   3 ▲２六歩  (棋譜 0:00)",
+                       "   4 千日手"}
+        << QStringList{"", "", "長考", ""} << QStringList{};
 }
 
 void StudyMoveListTest::plyByPly() {

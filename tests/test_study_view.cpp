@@ -3,6 +3,7 @@
 // without a sound, and the board turns for 後手 and with 反転 / F.
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include "core/gamepos.h"
@@ -56,6 +57,8 @@ private slots:
     void followsTheGame();
     void openedMidGame();
     void turnsForTheSecondPlayer();
+    void readsOnlyPlayedPlies();
+    void showsTheTrainersMarks();
 };
 
 void StudyViewTest::followsTheGame() {
@@ -126,6 +129,75 @@ void StudyViewTest::turnsForTheSecondPlayer() {
         QCOMPARE(view.board()->flipped(), !second);
         QCOMPARE(view.guidance()->text(), QStringLiteral("次の手"));
     }
+}
+
+// An earlier ply is shown with its stands and comment; a ply not played yet cannot be
+// read (it would give the move away), and a take-back past the ply read ends the reading.
+void StudyViewTest::readsOnlyPlayedPlies() {
+    Game st;
+    QVERIFY(!loadAnyBytes(st, kRecord.toUtf8(), QStringLiteral("a.kif"), {}).failed());
+    const GameTree tree = buildGameTree(st);
+    StudyView view;
+    playTo(st, tree, 4);
+    view.showGame(st, tree);
+    QVERIFY(!view.readPly(4));  // the current position is the game itself
+    QVERIFY(!view.readPly(5));
+    QVERIFY(view.readPly(3));
+    QCOMPARE(view.reading(), std::optional<int>(3));
+    QCOMPARE(view.panel()->commentBox()->toPlainText(), QStringLiteral("角交換"));
+    QCOMPARE(view.panel()->view().current, 2);
+    QCOMPARE(view.board()->position().at(makeSquare(2, 2)), makePiece(Black, Horse));
+    QCOMPARE(view.stand(Black)->entries().size(), 1);
+    QCOMPARE(view.stand(White)->entries().size(), 0);
+    QVERIFY(view.readPly(0));
+    QCOMPARE(view.panel()->commentBox()->toPlainText(), QStringLiteral("始まり"));
+    QCOMPARE(view.board()->position().at(makeSquare(8, 8)), makePiece(Black, Bishop));
+    // A board click while reading only brings the game back.
+    QSignalSpy clicks(&view, &StudyView::squareClicked);
+    QTest::mouseClick(view.board(), Qt::LeftButton, {}, view.board()->squareRect(5, 5).center());
+    QVERIFY(!view.reading());
+    QCOMPARE(clicks.size(), 0);
+    QTest::mouseClick(view.board(), Qt::LeftButton, {}, view.board()->squareRect(5, 5).center());
+    QCOMPARE(clicks.size(), 1);
+    QCOMPARE(clicks[0], (QList<QVariant>{5, 5}));
+
+    QVERIFY(view.readPly(3));
+    playTo(st, tree, 2);  // 戻る
+    view.showGame(st, tree);
+    QVERIFY(!view.reading());
+    QVERIFY(!view.readPly(2));
+}
+
+// The documented board's frames, a piece lifted from the board (back on its square,
+// drawn as lifted) and one lifted from a stand (still counted there, marked).
+void StudyViewTest::showsTheTrainersMarks() {
+    Game st;
+    QVERIFY(!loadAnyBytes(st, kRecord.toUtf8(), QStringLiteral("a.kif"), {}).failed());
+    const GameTree tree = buildGameTree(st);
+    StudyView view;
+    playTo(st, tree, 0);
+    st.held() = st.ban[7][7];
+    st.ban[7][7].clear();
+    StudyExtras x;
+    x.marks = {{77, Mark::Lifted}, {17, Mark::Wrong}, {76, Mark::Hint}, {55, Mark::LastMove}, {0, Mark::Hint}};
+    x.flipped = true;
+    view.showGame(st, tree, x);
+    QCOMPARE(view.board()->position().at(makeSquare(7, 7)), makePiece(Black, Pawn));
+    QCOMPARE(view.board()->frames(),
+             (std::vector<std::pair<int, Mark>>{{makeSquare(1, 7), Mark::Wrong}, {makeSquare(7, 6), Mark::Hint}}));
+    QVERIFY(view.board()->flipped());
+    QTest::keyClick(&view, Qt::Key_F);  // the window decides: asked, not turned
+    QVERIFY(view.board()->flipped());
+
+    playTo(st, tree, 3);  // the first player holds a bishop; one more lifted from the stand
+    st.list1[0].clear();
+    st.held() = QStringLiteral("+KA");
+    StudyExtras y;
+    y.standLifted = Bishop;
+    y.standLiftedOwner = Black;
+    view.showGame(st, tree, y);
+    QCOMPARE(view.stand(Black)->entries(), (QList<StandEntry>{{Bishop, 1}}));
+    QCOMPARE(view.stand(Black)->lifted(), Bishop);
 }
 
 QTEST_MAIN(StudyViewTest)
