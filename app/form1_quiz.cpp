@@ -118,6 +118,8 @@ void Form1::saveOptions() {
     o.mode = (ownChoice_ ? ownChoice_->quiz : Option6->isChecked()) ? 1 : 0;
     o.startPly = ownChoice_ ? ownChoice_->startPly : Text2->text();
     o.standardNotation = Check2->isChecked();
+    o.tsume = Check3->isChecked();
+    o.variations = Check4->isChecked();
     razo::writeOptions(optionsPath_, o);
 }
 
@@ -193,6 +195,7 @@ void Form1::showSummaryWindow(const razo::Summary& s) {
         add(QStringLiteral("時間"), QStringLiteral("合計 ") + duration(s.totalMs) +
                                         QStringLiteral("　平均 ") + duration(s.averageMs));
         layout->addLayout(form);
+        addDrillRows(&box, layout, s);
         layout->addWidget(new QLabel(QStringLiteral("間違えた手"), &box));
         auto* list = new QListWidget(&box);
         list->setObjectName(QStringLiteral("missed"));

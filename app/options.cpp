@@ -35,6 +35,8 @@ Options readOptions(const QString& path) {
     const int volume = s.value(QStringLiteral("sound/volume")).toString().toInt(&ok);
     if (ok && volume >= 0 && volume <= 100) o.komaotoVolume = volume;
     o.view = s.value(QStringLiteral("window/view")).toString() == u"study" ? 1 : 0;
+    o.tsume = s.value(QStringLiteral("trainer/tsume")).toString() == u"true";
+    o.variations = s.value(QStringLiteral("trainer/variations")).toString() == u"true";
     return o;
 }
 
@@ -51,6 +53,9 @@ bool writeOptions(const QString& path, const Options& o) {
     s.setValue(QStringLiteral("sound/volume"), QString::number(qBound(0, o.komaotoVolume, 100)));
     s.setValue(QStringLiteral("window/view"),
                o.view == 1 ? QStringLiteral("study") : QStringLiteral("standard"));
+    s.setValue(QStringLiteral("trainer/tsume"), o.tsume ? QStringLiteral("true") : QStringLiteral("false"));
+    s.setValue(QStringLiteral("trainer/variations"),
+               o.variations ? QStringLiteral("true") : QStringLiteral("false"));
     s.sync();
     return s.status() == QSettings::NoError;
 }

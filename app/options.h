@@ -13,6 +13,8 @@ struct Options {
     bool komaoto = true;            // 駒音: the sound of the pieces
     int komaotoVolume = 70;         // 0..100
     int view = 0;                   // 0 標準 (the documented game screen), 1 研究 (study)
+    bool tsume = false;             // 詰将棋として出題: the quiz takes any record as a tsume problem
+    bool variations = false;        // 変化も出題: the quiz drills the record's variations too
     bool operator==(const Options&) const = default;
 };
 

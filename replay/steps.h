@@ -132,6 +132,8 @@ void request(Game& st, Trainer& tr, Picture& pic, const Ui& ui, const QString& p
 // After the user's move at st.tesu: the pause, the reply, the plies not asked and the
 // next request (the trainer's pausing state lasts until the reply is played).
 void replyAndAsk(Game& st, Trainer& tr, Picture& pic, const Ui& ui, const QString& first);
+// What a drill shows after the move of ply (a variation's comment); "" without a drill.
+QString noteAfter(const Trainer& tr, int ply);
 // "（先手の勝ち）" after the record's result, "" without one.
 QString resultNote(const Game& st);
 // The held piece back where it came from, with nothing said or drawn.
