@@ -57,9 +57,9 @@ void Form1::addDrillRows(QWidget* box, QVBoxLayout* layout, const razo::Summary&
         if (s.complete)
             text = (t.solved ? QStringLiteral("詰将棋：正解、") : QStringLiteral("詰将棋：")) +
                    QString::number(t.plies) + QStringLiteral("手") +
-                   (t.plies == t.intended
-                        ? QStringLiteral("（作意どおり）")
-                        : QStringLiteral("（作意は") + QString::number(t.intended) + QStringLiteral("手詰）"));
+                   (t.plies == t.intended ? QStringLiteral("（作意どおり）")
+                                          : QStringLiteral("（作意は") + QString::number(t.intended) +
+                                                QStringLiteral("手詰）"));
         auto* l = new QLabel(text, box);
         l->setObjectName(QStringLiteral("tsume"));
         layout->addWidget(l);
@@ -72,10 +72,11 @@ void Form1::addDrillRows(QWidget* box, QVBoxLayout* layout, const razo::Summary&
         auto* list = new QListWidget(box);
         list->setObjectName(QStringLiteral("lines"));
         for (const razo::LineCoverage::Line& line : s.coverage->lines)
-            list->addItem((line.now ? QStringLiteral("▶ ") : QStringLiteral("　 ")) + line.name + QStringLiteral("　") +
-                          (line.through == 0 ? QStringLiteral("未")
-                                             : QString::number(line.through) + QStringLiteral("回") +
-                                                   (line.missed ? QStringLiteral("・間違いあり") : QString())));
+            list->addItem(
+                (line.now ? QStringLiteral("▶ ") : QStringLiteral("　 ")) + line.name + QStringLiteral("　") +
+                (line.through == 0 ? QStringLiteral("未")
+                                   : QString::number(line.through) + QStringLiteral("回") +
+                                         (line.missed ? QStringLiteral("・間違いあり") : QString())));
         list->setMinimumHeight(80);
         layout->addWidget(list);
     }

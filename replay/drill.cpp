@@ -1,3 +1,4 @@
+// The first drill that takes a record on plays it; the window offers tsume before variations.
 #include "replay/drill.h"
 
 #include <utility>
@@ -25,7 +26,9 @@ public:
         return on_ ? on_->judge(st, tr, m) : OtherVerdict{};
     }
     QString noteAfter(int ply) const override { return on_ ? on_->noteAfter(ply) : QString(); }
-    QString finish(const Game& st, const Trainer& tr) override { return on_ ? on_->finish(st, tr) : QString(); }
+    QString finish(const Game& st, const Trainer& tr) override {
+        return on_ ? on_->finish(st, tr) : QString();
+    }
     std::optional<TsumeOutcome> tsume(const Game& st, const Trainer& tr) const override {
         return on_ ? on_->tsume(st, tr) : std::nullopt;
     }

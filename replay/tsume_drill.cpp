@@ -89,7 +89,8 @@ public:
     OtherVerdict judge(const Game&, const Trainer&, const OtherMove& om) override {
         OtherVerdict v;
         const int remaining = limit_ - (om.ply - 1);
-        if (remaining < 1 || !rules_.matesWithin || !rules_.matesWithin(om.before, om.move, remaining)) return v;
+        if (remaining < 1 || !rules_.matesWithin || !rules_.matesWithin(om.before, om.move, remaining))
+            return v;
         Position pos = om.before;
         pos.doMove(om.move);
         v.kind = OtherVerdict::Follow;
@@ -104,10 +105,10 @@ public:
         const std::optional<TsumeOutcome> o = tsume(st, tr);
         if (!o) return QString();
         if (!mated(st, tr)) return QString::number(o->plies) + QStringLiteral("手で手順が終わりました。");
-        const QString length = o->plies == o->intended
-                                   ? QStringLiteral("（作意どおりの手数）")
-                                   : QStringLiteral("（作意は") + QString::number(o->intended) +
-                                         QStringLiteral("手詰）");
+        const QString length =
+            o->plies == o->intended
+                ? QStringLiteral("（作意どおりの手数）")
+                : QStringLiteral("（作意は") + QString::number(o->intended) + QStringLiteral("手詰）");
         return (o->solved ? QStringLiteral("正解です。") : QStringLiteral("進めた手があります。")) +
                QString::number(o->plies) + QStringLiteral("手で詰みました") + length + QStringLiteral("。");
     }

@@ -128,8 +128,8 @@ public:
             memory_->markThrough(record_, line_.back(), missed);
         }
         const std::optional<LineCoverage> c = coverage();
-        return QStringLiteral("この棋譜の手順") + QString::number(c->lines.size()) + QStringLiteral("本のうち") +
-               QString::number(c->covered) + QStringLiteral("本を通りました。");
+        return QStringLiteral("この棋譜の手順") + QString::number(c->lines.size()) +
+               QStringLiteral("本のうち") + QString::number(c->covered) + QStringLiteral("本を通りました。");
     }
 
     std::optional<TsumeOutcome> tsume(const Game&, const Trainer&) const override { return std::nullopt; }
@@ -163,7 +163,7 @@ private:
     QString record_;
     std::vector<int> lines_;  // the tree's lines by their last nodes, main line first
     std::vector<int> line_;   // the line played: line_[ply] is the node of that ply, [0] the root
-    bool finished_ = false;  // this session's line is counted
+    bool finished_ = false;   // this session's line is counted
 };
 
 }  // namespace

@@ -25,7 +25,8 @@ class AppDrills : public QObject, public Scene {
             QListWidget* list = control<QListWidget>(*w_, "List1_" + QString::number(n));
             const auto found = list->findItems(item, Qt::MatchExactly);
             if (found.isEmpty()) continue;
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.last()).center());
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(found.last()).center());
             return;
         }
         QFAIL(qPrintable("no stand entry " + item));
@@ -46,7 +47,8 @@ class AppDrills : public QObject, public Scene {
     }
     // The move the game expects now, until the end.
     void playOn() {
-        for (int guard = 0; !w_->trainer.ended && guard < 20; ++guard) play(w_->st.moves[size_t(w_->st.tesu)]);
+        for (int guard = 0; !w_->trainer.ended && guard < 20; ++guard)
+            play(w_->st.moves[size_t(w_->st.tesu)]);
         QVERIFY(w_->trainer.ended);
     }
     void openQuiz(bool tsumeBox) {
@@ -89,14 +91,17 @@ void AppDrills::mates_data() {
     QTest::addColumn<int>("plies");
     QTest::addColumn<int>("intended");
     QTest::addColumn<QString>("endLine");
-    QTest::newRow("the record's answer") << "two-golds-1.kif" << "" << 1 << 1
-                                         << "正解です。1手で詰みました（作意どおりの手数）。";
-    QTest::newRow("a second mate") << "two-golds-1.kif" << "+0012KI" << 1 << 1
+    QTest::newRow("the record's answer") << "two-golds-1.kif"
+                                         << "" << 1 << 1 << "正解です。1手で詰みました（作意どおりの手数）。";
+    QTest::newRow("a second mate") << "two-golds-1.kif"
+                                   << "+0012KI" << 1 << 1
                                    << "正解です。1手で詰みました（作意どおりの手数）。";
-    QTest::newRow("不成 where the record promotes") << "rook-promote-or-not-1.kif" << "+9591HI" << 1 << 1
-                                                    << "正解です。1手で詰みました（作意どおりの手数）。";
-    QTest::newRow("不成, then the mate search's line") << "rook-promote-or-not-5.kif" << "+4333HI" << 5
-                                                       << 5 << "正解です。5手で詰みました（作意どおりの手数）。";
+    QTest::newRow("不成 where the record promotes")
+        << "rook-promote-or-not-1.kif"
+        << "+9591HI" << 1 << 1 << "正解です。1手で詰みました（作意どおりの手数）。";
+    QTest::newRow("不成, then the mate search's line")
+        << "rook-promote-or-not-5.kif"
+        << "+4333HI" << 5 << 5 << "正解です。5手で詰みました（作意どおりの手数）。";
 }
 
 // Every mate is right; the game goes on along the mate search's line and ends solved.
@@ -140,7 +145,8 @@ void AppDrills::defenderLeavesTheRecordsLine() {
     QVERIFY(!reply.isEmpty());
     QCOMPARE(w_->st.tesu, 3);
     // The reply is on the board, as the line says.
-    QCOMPARE(w_->st.ban[size_t(reply.mid(3, 1).toInt())][size_t(reply.mid(4, 1).toInt())], "-" + reply.mid(5, 2));
+    QCOMPARE(w_->st.ban[size_t(reply.mid(3, 1).toInt())][size_t(reply.mid(4, 1).toInt())],
+             "-" + reply.mid(5, 2));
     QVERIFY(guidance()->text().contains(QStringLiteral("これも詰みます。")));
     playOn();
     QVERIFY(summaries_.last().tsume->solved);

@@ -46,7 +46,8 @@ void TestReplayDrills::everyLineWithinAsManySessions() {
     for (int session = 1; session <= 4; ++session) {
         Fixture fx(Mode::Quiz);
         fx.tr.drill = makeVariationDrill(memory);
-        QCOMPARE(fx.start(variationsRecord(), false, QString(), QStringLiteral("v.kif")), StartResult::Started);
+        QCOMPARE(fx.start(variationsRecord(), false, QString(), QStringLiteral("v.kif")),
+                 StartResult::Started);
         QVERIFY(fx.tr.drilling);
         playToEnd(fx);
         QVERIFY(fx.tr.ended);
@@ -80,9 +81,10 @@ void TestReplayDrills::listedAlternativeIsFollowedWithItsComment() {
     QCOMPARE(fx.rec.answers[1].text, QStringLiteral("▲６六歩"));
     const QString shown = fx.st.label2;
     QVERIFY2(shown.contains(QStringLiteral("振り飛車含み")), qPrintable(shown));
-    QVERIFY(shown.indexOf(QStringLiteral("振り飛車含み")) < shown.indexOf(QStringLiteral("4手目、△８四歩。")));
+    QVERIFY(shown.indexOf(QStringLiteral("振り飛車含み")) <
+            shown.indexOf(QStringLiteral("4手目、△８四歩。")));
     QCOMPARE(fx.st.ban[8][4], QStringLiteral("-FU"));  // the variation's reply
-    fx.move(17, 16);                                    // not in the record
+    fx.move(17, 16);                                   // not in the record
     QCOMPARE(fx.tr.misses, 1);
     QCOMPARE(fx.st.tesu, 5);
     trainerPutBack(fx.st, fx.tr, fx.pic, fx.port);
@@ -102,10 +104,11 @@ void TestReplayDrills::listedAlternativeIsFollowedWithItsComment() {
 void TestReplayDrills::chooserPicksTheReplyAndItsCommentFollowsIt() {
     Fixture fx(Mode::Quiz);
     QList<int> asked;
-    fx.tr.drill = makeVariationDrill(std::make_shared<LineMemory>(), [&asked](const GameTree& t, const QString&, int node) {
-        asked << t.nodes[size_t(node)].ply;
-        return int(t.nodes[size_t(node)].children.size()) - 1;
-    });
+    fx.tr.drill = makeVariationDrill(std::make_shared<LineMemory>(),
+                                     [&asked](const GameTree& t, const QString&, int node) {
+                                         asked << t.nodes[size_t(node)].ply;
+                                         return int(t.nodes[size_t(node)].children.size()) - 1;
+                                     });
     QCOMPARE(fx.start(variationsRecord(), false, QString(), QStringLiteral("v.kif")), StartResult::Started);
     QCOMPARE(asked, (QList<int>{1}));  // the branch after ply 1 is the only one on that line
     playAsked(fx);
@@ -137,7 +140,8 @@ void TestReplayDrills::tsumeUnpromotedMateIsFollowed() {
     QVERIFY(f.open(QIODevice::ReadOnly));
     Fixture fx(Mode::Quiz);
     fx.tr.drill = makeTsumeDrill(false);
-    QCOMPARE(fx.start(QString::fromUtf8(f.readAll()), false, QString(), QStringLiteral("t.kif")), StartResult::Started);
+    QCOMPARE(fx.start(QString::fromUtf8(f.readAll()), false, QString(), QStringLiteral("t.kif")),
+             StartResult::Started);
     QVERIFY(fx.tr.drilling);
     fx.rec.promotions.push_back(false);
     fx.move(95, 91);
