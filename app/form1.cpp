@@ -70,6 +70,7 @@ Form1::Form1(const QString& iniPath, QWidget* parent)
     wireCoach();
     wireHandlers();
     wireQuiz();
+    wireDrills();
     wireStudy();
     loadStep();
     trainingLog = new razo::FormLog(*this);
@@ -212,6 +213,7 @@ bool Form1::launch(const razo::StartInput& in, bool retry) {
     const bool quiz = given_ && given_->mode ? *given_->mode == razo::ModeChoice::Quiz : Option6->isChecked();
     trainer.mode = retry || quiz ? razo::Mode::Quiz : razo::Mode::Replay;
     trainer.standardNotation = Check2->isChecked();
+    trainer.drill = drillForStart(retry);
     trainer.guidanceHidden = Label2->isHidden();
     preparePicture();
     coachGame();

@@ -38,8 +38,10 @@ class QShortcut;
 class QStackedLayout;
 class QTemporaryDir;
 class QTimer;
+class QVBoxLayout;
 namespace razo {
 class StudyView;
+class LineMemory;
 }
 
 namespace razo {
@@ -153,10 +155,12 @@ public:
     QLabel* Label7 = nullptr;         // 開始手数
     QLineEdit* Text2 = nullptr;
     QCheckBox* Check2 = nullptr;      // 並べでも標準の表記
-    QCheckBox* Check3 = nullptr;      // 研究画面: the study view for the game screen
+    QCheckBox* Check5 = nullptr;      // 研究画面: the study view for the game screen
     QPushButton* Command8 = nullptr;  // ヒント
     QPushButton* Command9 = nullptr;  // 戻る
     QLabel* HintLine = nullptr;       // the hint while the guidance is hidden
+    QCheckBox* Check3 = nullptr;      // 詰将棋として出題
+    QCheckBox* Check4 = nullptr;      // 変化も出題
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -184,6 +188,12 @@ private:
     std::optional<bool> askPromotion(int file, int rank);
     void showSummaryWindow(const razo::Summary& s);
     void saveOptions();
+    // The drills (app/form1_drills.cpp): tsume problems and variations in the quiz.
+    void buildDrillControls();
+    void wireDrills();
+    std::shared_ptr<razo::Drill> drillForStart(bool retry) const;
+    void addDrillRows(QWidget* box, QVBoxLayout* layout, const razo::Summary& s);
+    std::shared_ptr<razo::LineMemory> lineMemory_;  // the lines played this run
     // The study view (研究): the game screen's second, resizable view (app/form1_study.cpp).
     void wireStudy();
     void setStudyView(bool on);

@@ -96,6 +96,7 @@ void Form1::buildTitlePanel() {
     Option4 = named<QRadioButton>(Frame1, "Option4");
     Check1 = named<QCheckBox>(Frame1, "Check1");
     buildModeControls();
+    buildDrillControls();
     Frame1->raise();
 }
 

@@ -70,8 +70,8 @@ void Form1::buildModeControls() {
     Text2->setToolTip(QStringLiteral("この手数から始めます。それより前の手はすぐに並べます"));
     Check2 = place(new QCheckBox(QStringLiteral("並べも標準表記"), Frame1), "Check2", 260, 128, 121, 17);
     Check2->setToolTip(QStringLiteral("並べのときも ７七同角・５八金右 のように表記します"));
-    Check3 = place(new QCheckBox(QStringLiteral("研究画面"), Frame1), "Check3", 260, 152, 121, 17);
-    Check3->setToolTip(QStringLiteral("大きさを変えられる盤に、棋譜とコメントを並べて表示します"));
+    Check5 = place(new QCheckBox(QStringLiteral("研究画面"), Frame1), "Check5", 260, 148, 121, 17);
+    Check5->setToolTip(QStringLiteral("大きさを変えられる盤に、棋譜とコメントを並べて表示します"));
 }
 
 // Game screen, under the right stand and above 進める.
@@ -124,6 +124,8 @@ void Form1::saveOptions() {
     o.mode = (ownChoice_ ? ownChoice_->quiz : Option6->isChecked()) ? 1 : 0;
     o.startPly = ownChoice_ ? ownChoice_->startPly : Text2->text();
     o.standardNotation = Check2->isChecked();
+    o.tsume = Check3->isChecked();
+    o.variations = Check4->isChecked();
     razo::writeOptions(optionsPath_, o);
 }
 
@@ -217,6 +219,7 @@ void Form1::showSummaryWindow(const razo::Summary& s) {
                                         QStringLiteral("　平均 ") + duration(s.averageMs));
         layout->addLayout(form);
         if (QWidget* graph = engineGlue ? engineGlue->summaryGraph(s, &box) : nullptr) layout->addWidget(graph);
+        addDrillRows(&box, layout, s);
         layout->addWidget(new QLabel(QStringLiteral("間違えた手"), &box));
         auto* list = new QListWidget(&box);
         list->setObjectName(QStringLiteral("missed"));

@@ -35,7 +35,7 @@ void Form1::wireStudy() {
     m_dummy->insertAction(m_ende, m_flip);
     connect(m_study, &QAction::triggered, this, [this] { setStudyView(!studyWanted_); });
     connect(m_flip, &QAction::triggered, this, [this] { whenIdle([this] { flipBoard(); }); });
-    connect(Check3, &QCheckBox::toggled, this, [this](bool on) {
+    connect(Check5, &QCheckBox::toggled, this, [this](bool on) {
         if (on != studyWanted_) setStudyView(on);
     });
     studySize_ = kStudySize;
@@ -51,7 +51,7 @@ void Form1::setStudyView(bool on) {
         razo::writeOptions(optionsPath_, o);
     }
     m_study->setText(on ? kStandard : kStudy);
-    Check3->setChecked(on);
+    Check5->setChecked(on);
     applyScreen();
 }
 

@@ -72,6 +72,8 @@ Options readOptions(const QString& path) {
     o.engineRecordNodes =
         bounded(s, QStringLiteral("engine/recordNodes"), 1000, Options::kMaxNodes, d.engineRecordNodes);
     o.engineMarginCp = int(bounded(s, QStringLiteral("engine/margin"), 0, Options::kMaxMarginCp, d.engineMarginCp));
+    o.tsume = s.value(QStringLiteral("trainer/tsume")).toString() == u"true";
+    o.variations = s.value(QStringLiteral("trainer/variations")).toString() == u"true";
     return o;
 }
 
@@ -97,6 +99,9 @@ bool writeOptions(const QString& path, const Options& o) {
     s.setValue(QStringLiteral("engine/nodes"), QString::number(o.engineNodes));
     s.setValue(QStringLiteral("engine/recordNodes"), QString::number(o.engineRecordNodes));
     s.setValue(QStringLiteral("engine/margin"), QString::number(o.engineMarginCp));
+    s.setValue(QStringLiteral("trainer/tsume"), o.tsume ? QStringLiteral("true") : QStringLiteral("false"));
+    s.setValue(QStringLiteral("trainer/variations"),
+               o.variations ? QStringLiteral("true") : QStringLiteral("false"));
     s.sync();
     return s.status() == QSettings::NoError;
 }

@@ -26,6 +26,8 @@ struct Options {
     int64_t engineNodes = 1000000;       // per player's position, 1000..kMaxNodes
     int64_t engineRecordNodes = 200000;  // per position of the record's analysis, 1000..kMaxNodes
     int engineMarginCp = 150;            // a move this close to the record's is accepted, 0..kMaxMarginCp
+    bool tsume = false;             // 詰将棋として出題: the quiz takes any record as a tsume problem
+    bool variations = false;        // 変化も出題: the quiz drills the record's variations too
     bool operator==(const Options&) const = default;
 
     static constexpr int kMaxThreads = 256;

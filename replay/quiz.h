@@ -10,12 +10,14 @@
 #include <QVector>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "core/position.h"
 #include "core/state.h"
 #include "display/banpicture.h"
+#include "replay/drill.h"
 #include "replay/replay.h"
 #include "replay/ui.h"
 #include "store/log.h"
@@ -88,6 +90,8 @@ struct Summary {
     QList<MoveRecord> missed;  // the moves not right at the first try, in ply order
     QList<MoveRecord> alternatives;  // right with a move other than the record's, in ply order
     QString stopNote;          // the record was cut short before a move that cannot be played
+    std::optional<TsumeOutcome> tsume;     // a tsume problem: solved, in how many plies
+    std::optional<LineCoverage> coverage;  // a variation drill: the record's lines
 };
 
 // What the hint ladder and the promotion choice need to know about a record move.
@@ -145,6 +149,10 @@ struct Trainer {
     // Said once the move asked at a ply is revealed (found, shown by the last hint, or
     // given up), never before: a judge's account of a miss.
     QMap<int, QString> revealNotes;
+    // A drill offered for the quiz (replay/drill.h): it takes the game on when it accepts
+    // the record at the start (drilling), and then judges moves before judgeOther does.
+    std::shared_ptr<Drill> drill;
+    bool drilling = false;
 
     // The game in progress (set by startTraining).
     StartInput input;          // to play the same record again

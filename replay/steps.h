@@ -138,6 +138,8 @@ void request(Game& st, Trainer& tr, Picture& pic, const Ui& ui, const QString& p
 void replyAndAsk(Game& st, Trainer& tr, Picture& pic, const Ui& ui, const QString& first);
 // The answer to Ui::answered and the event stream.
 void passOn(const Ui& ui, const MoveRecord& r);
+// What a drill shows after the move of ply (a variation's comment); "" without a drill.
+QString noteAfter(const Trainer& tr, int ply);
 // "（先手の勝ち）" after the record's result, "" without one.
 QString resultNote(const Game& st);
 // The held piece back where it came from, with nothing said or drawn.

@@ -127,6 +127,10 @@ void passOn(const Ui& ui, const MoveRecord& r) {
     }
 }
 
+QString noteAfter(const Trainer& tr, int ply) {
+    return tr.drilling && tr.drill ? tr.drill->noteAfter(ply) : QString();
+}
+
 QString resultNote(const Game& st) {
     return st.extras.result.isEmpty() ? QString() : u'（' + st.extras.result + u'）';
 }
@@ -140,6 +144,7 @@ void endGame(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
     text = rulesOf(tr.mode).resultOnEndLine ? text + note : lines(text, note);
     // The record's own end and result lie past the move that stopped it.
     if (!tr.stopNote.isEmpty()) text = tr.stopNote;
+    if (tr.drilling && tr.drill) text = lines(lines(noteAfter(tr, last), text), tr.drill->finish(st, tr));
     st.waitx = st.waity = 50;
     tr.ended = true;
     tr.hintRung = 0;
@@ -194,14 +199,15 @@ void replyAndAsk(Game& st, Trainer& tr, Picture& pic, const Ui& ui, const QStrin
             tr.framed = st.tesu++;
             skipped = true;
         }
-        if (skipped) prev = playedLine(st, tr, tr.framed);
+        if (skipped) prev = lines(playedLine(st, tr, tr.framed), noteAfter(tr, tr.framed));
         request(st, tr, pic, ui, prev);
     };
     if (reply > st.lasttesu) {
         ask(first);
         return;
     }
-    const QString prev = lines(first, playedLine(st, tr, reply));
+    const QString prev =
+        lines(lines(lines(first, noteAfter(tr, user)), playedLine(st, tr, reply)), noteAfter(tr, reply));
     setLabel(st, ui, prev);
     redraw(st, tr, pic, ui);
     tr.pausing = true;
@@ -276,6 +282,7 @@ StartResult startTraining(Game& st, Trainer& tr, Picture& pic, const Ui& ui, con
     tr.records.clear();
     tr.revealNotes.clear();
     tr.stopNote.clear();
+    tr.drilling = false;
     resetMove(tr);
     if (ui.hintLine) ui.hintLine(QString());
     tr.record = store::RecordInfo();
@@ -311,6 +318,8 @@ StartResult startTraining(Game& st, Trainer& tr, Picture& pic, const Ui& ui, con
                           movename(check.impossible->move) + QStringLiteral("は指せない手です）。");
         }
     }
+    // A drill may take the record on and choose the line to play (a variation) or the side.
+    tr.drilling = tr.drill && rules.judgesEveryClick && tr.drill->prepare(st, tr);
     tr.plies = readPlies(st);
 
     int startPly = 1;

@@ -125,6 +125,10 @@ Summary summarize(const Game& st, const Trainer& tr) {
         if (r.gaveUp) ++s.gaveUp;
         s.totalMs += r.ms;
     }
+    if (tr.drilling && tr.drill) {
+        s.tsume = tr.drill->tsume(st, tr);
+        s.coverage = tr.drill->coverage();
+    }
     if (s.asked > 0) {
         s.firstTryPercent = qRound(100.0 * s.firstTry / s.asked);
         s.averageMs = s.totalMs / s.asked;

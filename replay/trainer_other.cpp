@@ -38,7 +38,9 @@ Color moverAt(const Game& st) { return mv(st, st.tesu).startsWith(u'-') ? White 
 
 }  // namespace
 
-bool steps::judgesOthers(const Trainer& tr) { return rulesOf(tr.mode).judgesEveryClick && bool(tr.judgeOther); }
+bool steps::judgesOthers(const Trainer& tr) {
+    return rulesOf(tr.mode).judgesEveryClick && ((tr.drilling && tr.drill) || bool(tr.judgeOther));
+}
 
 bool steps::liftOther(Game& st, Trainer& tr, Picture& pic, const Ui& ui, int x, int y) {
     if (!judgesOthers(tr)) return false;
@@ -120,7 +122,7 @@ bool steps::offerOther(Game& st, Trainer& tr, Picture& pic, const Ui& ui, const 
     om.before = pos;
     om.text = sideMarkOf(mover) + kifText(pos, chosen, prev ? prev->to : 0, SameStyle::SquareThenSame);
     if (record && om.text == record->text) return false;  // the record's own move: its own road
-    const OtherVerdict v = tr.judgeOther(st, tr, om);
+    const OtherVerdict v = tr.drilling && tr.drill ? tr.drill->judge(st, tr, om) : tr.judgeOther(st, tr, om);
     if (v.kind == OtherVerdict::Pending) {
         tr.pendingOther = Trainer::PendingOther{om, x, y};
         setLabel(st, ui, om.text + QStringLiteral("を確かめています…") + kCrLf + st.msg);

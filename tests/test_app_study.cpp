@@ -122,7 +122,7 @@ void AppStudy::switchMidGame() {
 void AppStudy::titlePanelChoice() {
     useOptions(false);
     open();
-    auto* tick = control<QCheckBox>(*w_, "Check3");
+    auto* tick = control<QCheckBox>(*w_, "Check5");
     QVERIFY(tick->isVisible() && !tick->isChecked());
     tick->click();
     QCOMPARE(razo::readOptions(razo::optionsPath(ini())).view, 1);
@@ -135,8 +135,8 @@ void AppStudy::titlePanelChoice() {
     QVERIFY(fixedDocumented());
     finish();
     open();
-    QVERIFY(control<QCheckBox>(*w_, "Check3")->isChecked());
-    control<QCheckBox>(*w_, "Check3")->click();
+    QVERIFY(control<QCheckBox>(*w_, "Check5")->isChecked());
+    control<QCheckBox>(*w_, "Check5")->click();
     QCOMPARE(razo::readOptions(razo::optionsPath(ini())).view, 0);
 }
 

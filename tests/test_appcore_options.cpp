@@ -26,6 +26,8 @@ void AppcoreOptionsTest::defaults() {
     QVERIFY(o.komaoto);
     QCOMPARE(o.komaotoVolume, 70);
     QCOMPARE(o.view, 0);
+    QVERIFY(!o.tsume);
+    QVERIFY(!o.variations);
 }
 
 void AppcoreOptionsTest::roundTrip() {
@@ -37,9 +39,12 @@ void AppcoreOptionsTest::roundTrip() {
     o.komaoto = false;
     o.komaotoVolume = 0;
     o.view = 1;
+    o.tsume = true;
+    o.variations = true;
     QVERIFY(writeOptions(path, o));
     QCOMPARE(readOptions(path), o);
     o.komaoto = true;
+    o.tsume = false;
     o.komaotoVolume = 100;
     o.view = 0;
     QVERIFY(writeOptions(path, o));
@@ -56,7 +61,8 @@ void AppcoreOptionsTest::damagedValues_data() {
     QTest::newRow("volume too loud") << "[sound]\nvolume=250\n" << true << 70 << 0;
     QTest::newRow("volume negative") << "[sound]\nvolume=-1\n" << true << 70 << 0;
     QTest::newRow("volume not a number") << "[sound]\nvolume=loud\n" << true << 70 << 0;
-    QTest::newRow("unknown words") << "[sound]\nkomaoto=maybe\n[window]\nview=huge\n" << true << 70 << 0;
+    QTest::newRow("unknown words") << "[sound]\nkomaoto=maybe\n[window]\nview=huge\n[trainer]\ntsume=yes\nvariations=1\n"
+                                   << true << 70 << 0;
 }
 
 void AppcoreOptionsTest::damagedValues() {
@@ -74,6 +80,8 @@ void AppcoreOptionsTest::damagedValues() {
     QCOMPARE(o.komaoto, komaoto);
     QCOMPARE(o.komaotoVolume, volume);
     QCOMPARE(o.view, view);
+    QVERIFY(!o.tsume);  // only the exact word written turns a drill on
+    QVERIFY(!o.variations);
 }
 
 // Every engine setting is written and read back; the engine's settings and the search

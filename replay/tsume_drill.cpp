@@ -1,0 +1,174 @@
+// The tsume drill: the attacker's moves judged by mates, the defender's replies chosen
+// by the longest defence once the game has left the record's line.
+#include "replay/tsume_drill.h"
+
+#include <QRegularExpression>
+
+#include "core/gamepos.h"
+#include "core/mate.h"
+#include "replay/quiz.h"
+#include "replay/replay.h"
+
+namespace razo {
+
+TsumeRules mateSearchRules() {
+    TsumeRules r;
+    r.recognise = [](const Game& st) { return st.extras.tsume; };
+    r.matesWithin = [](const Position& pos, const Move& m, int plies) {
+        if (plies < 1 || !givesCheck(pos, m)) return false;
+        Position after = pos;
+        after.doMove(m);
+        MateSearch search;
+        return search.mates(after, (plies - 1) / 2 * 2).value_or(false);
+    };
+    r.defenceAfter = [](const Position& afterAttack, int plies) -> std::optional<Move> {
+        MateSearch search;
+        const Defence d = search.longestDefence(afterAttack, plies / 2 * 2);
+        switch (d.status) {
+        case Defence::Mated: return std::nullopt;
+        case Defence::Lasts:
+        case Defence::Escapes:
+            // Chosen only when every reply is one: the mate is as good as given.
+            if (d.useless) return std::nullopt;
+            return d.move;
+        case Defence::Unknown: break;
+        }
+        // The search gave up: any legal reply keeps the game going.
+        MoveList replies;
+        generateLegal(afterAttack, replies);
+        return replies.size > 0 ? std::optional<Move>(replies[0]) : std::nullopt;
+    };
+    r.mateMove = [](const Position& pos, int plies) -> std::optional<Move> {
+        MateSearch search;
+        const MateResult m = search.findMate(pos, plies);
+        if (m.status != MateResult::Mate || m.line.isEmpty()) return std::nullopt;
+        return m.line.front();
+    };
+    return r;
+}
+
+int headerPlies(const Game& st) {
+    static const QRegularExpression leading(QStringLiteral("^\\s*(\\d+)"));
+    for (const auto& [key, value] : st.extras.header) {
+        if (key != u"手数") continue;
+        const QRegularExpressionMatch m = leading.match(value.normalized(QString::NormalizationForm_KC));
+        const int n = m.hasMatch() ? m.captured(1).toInt() : 0;
+        return n > 0 && n < kMaxMoves ? n : 0;
+    }
+    return 0;
+}
+
+namespace {
+
+class TsumeDrill final : public Drill {
+public:
+    TsumeDrill(bool chosen, TsumeRules rules) : chosen_(chosen), rules_(std::move(rules)) {}
+
+    bool prepare(Game& st, Trainer& tr) override {
+        if (!chosen_ && !(rules_.recognise && rules_.recognise(st))) return false;
+        // The player attacks: the side that moves first, whichever side was chosen.
+        if (!tr.userFirst) {
+            st.userside = 1 - st.side();
+            tr.input.options.secondPlayer = st.userside == 1;
+            tr.userFirst = userMovesFirst(st);
+        }
+        intended_ = headerPlies(st);
+        // A problem given without its answer is played along the mate search's line.
+        if (st.lasttesu == 0 && intended_ > 0) {
+            if (const std::optional<Position> start = positionFromGame(st).position) {
+                const QStringList line = mateLine(*start, intended_);
+                for (int k = 0; k < line.size() && k + 1 < kMoveCells; ++k) st.moves[size_t(k + 1)] = line[k];
+                st.lasttesu = int(line.size());
+            }
+        }
+        limit_ = st.lasttesu;
+        if (intended_ == 0) intended_ = st.lasttesu;
+        return true;
+    }
+
+    OtherVerdict judge(const Game&, const Trainer&, const OtherMove& om) override {
+        OtherVerdict v;
+        const int remaining = limit_ - (om.ply - 1);
+        if (remaining < 1 || !rules_.matesWithin || !rules_.matesWithin(om.before, om.move, remaining))
+            return v;
+        Position pos = om.before;
+        pos.doMove(om.move);
+        v.kind = OtherVerdict::Follow;
+        v.line = QStringList{moveToString(om.move)} + defendedLine(pos, remaining - 1);
+        v.note = QStringLiteral("これも詰みます。");
+        return v;
+    }
+
+    QString noteAfter(int) const override { return QString(); }
+
+    QString finish(const Game& st, const Trainer& tr) override {
+        const std::optional<TsumeOutcome> o = tsume(st, tr);
+        if (!o) return QString();
+        if (!mated(st, tr)) return QString::number(o->plies) + QStringLiteral("手で手順が終わりました。");
+        const QString length =
+            o->plies == o->intended
+                ? QStringLiteral("（作意どおりの手数）")
+                : QStringLiteral("（作意は") + QString::number(o->intended) + QStringLiteral("手詰）");
+        return (o->solved ? QStringLiteral("正解です。") : QStringLiteral("進めた手があります。")) +
+               QString::number(o->plies) + QStringLiteral("手で詰みました") + length + QStringLiteral("。");
+    }
+
+    std::optional<TsumeOutcome> tsume(const Game& st, const Trainer& tr) const override {
+        TsumeOutcome o;
+        o.intended = intended_;
+        o.plies = st.lasttesu;
+        bool gaveUp = false;
+        for (const MoveRecord& r : tr.records) gaveUp = gaveUp || r.gaveUp;
+        o.solved = mated(st, tr) && !gaveUp;
+        return o;
+    }
+
+    std::optional<LineCoverage> coverage() const override { return std::nullopt; }
+
+private:
+    // The game has reached the end of its line (it is ending, or has ended) and the
+    // attacker made the last move.
+    static bool mated(const Game& st, const Trainer& tr) {
+        return st.tesu > st.lasttesu && st.lasttesu >= 1 && (st.lasttesu % 2 == 1) == tr.userFirst &&
+               tr.stopNote.isEmpty();
+    }
+
+    // From the defender's turn with plies left: the longest defence, then a mate, to the end.
+    QStringList defendedLine(Position pos, int plies) const {
+        QStringList line;
+        while (plies >= 2 && rules_.defenceAfter && rules_.mateMove) {
+            const std::optional<Move> reply = rules_.defenceAfter(pos, plies);
+            if (!reply) break;
+            line << moveToString(*reply);
+            pos.doMove(*reply);
+            const std::optional<Move> mate = rules_.mateMove(pos, plies - 1);
+            if (!mate) break;
+            line << moveToString(*mate);
+            pos.doMove(*mate);
+            plies -= 2;
+        }
+        return line;
+    }
+
+    // The whole solution from the attacker's first move.
+    QStringList mateLine(Position pos, int plies) const {
+        if (!rules_.mateMove) return {};
+        const std::optional<Move> first = rules_.mateMove(pos, plies);
+        if (!first) return {};
+        pos.doMove(*first);
+        return QStringList{moveToString(*first)} + defendedLine(pos, plies - 1);
+    }
+
+    bool chosen_;
+    TsumeRules rules_;
+    int intended_ = 0;  // the problem's length as its header or record gives it
+    int limit_ = 0;     // the plies a mate may take, from the record's line
+};
+
+}  // namespace
+
+std::shared_ptr<Drill> makeTsumeDrill(bool chosen, TsumeRules rules) {
+    return std::make_shared<TsumeDrill>(chosen, std::move(rules));
+}
+
+}  // namespace razo

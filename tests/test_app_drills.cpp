@@ -1,0 +1,245 @@
+// Tsume problems through the real window's quiz, offscreen: any mate is right (a second
+// mate, 不成 where 成 mates too), a check that does not mate is a miss, the defender
+// leaves the record's line when the player does, and the end says whether it was
+// solved in the intended length; the two title panel boxes and the options file.
+#include <QSettings>
+#include <QtTest>
+
+#include "core/pieces.h"
+#include "replay/quiz.h"
+#include "test_app_window_support.h"
+
+using namespace winscene;
+
+namespace {
+QString problem(const QString& name) { return QStringLiteral(RAZO_TESTDATA "/drills/") + name; }
+}  // namespace
+
+class AppDrills : public QObject, public Scene {
+    Q_OBJECT
+    QList<razo::Summary> summaries_;
+
+    QLabel* guidance() { return control<QLabel>(*w_, "Label2"); }
+    void clickStand(const QString& item) {
+        for (int n = 0; n < 2; ++n) {
+            QListWidget* list = control<QListWidget>(*w_, "List1_" + QString::number(n));
+            const auto found = list->findItems(item, Qt::MatchExactly);
+            if (found.isEmpty()) continue;
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(found.last()).center());
+            return;
+        }
+        QFAIL(qPrintable("no stand entry " + item));
+    }
+    // A move by hand, as a 7-character code ("+0012KI"; "+9591HI" is 不成 and
+    // "+9591RY" 成 when the choice is asked).
+    void play(const QString& m) {
+        if (m.mid(1, 2) == u"00") {
+            clickStand(razo::code2kanji(m.left(1) + m.mid(5, 2)));
+        } else {
+            const QString piece = w_->st.ban[size_t(m.mid(1, 1).toInt())][size_t(m.mid(2, 1).toInt())];
+            const bool promote = piece.mid(1, 2) != m.mid(5, 2);
+            w_->promotionHook = [promote](int, int) -> std::optional<bool> { return promote; };
+            pressAt(m.mid(1, 1).toInt(), m.mid(2, 1).toInt());
+        }
+        QVERIFY2(w_->st.held().size() == 3, qPrintable(m + " " + guidance()->text()));
+        pressAt(m.mid(3, 1).toInt(), m.mid(4, 1).toInt());
+    }
+    // The move the game expects now, until the end.
+    void playOn() {
+        for (int guard = 0; !w_->trainer.ended && guard < 20; ++guard)
+            play(w_->st.moves[size_t(w_->st.tesu)]);
+        QVERIFY(w_->trainer.ended);
+    }
+    void openQuiz(bool tsumeBox) {
+        open();
+        w_->summaryHook = [this](const razo::Summary& s) {
+            summaries_ << s;
+            return false;
+        };
+        w_->promotionHook = [](int, int) -> std::optional<bool> { return std::nullopt; };
+        control<QRadioButton>(*w_, "Option6")->click();
+        control<QCheckBox>(*w_, "Check3")->setChecked(tsumeBox);
+    }
+    void startProblem(const QString& name, bool second = false) {
+        if (!QFile::exists(rec() + "/" + name)) QVERIFY(QFile::copy(problem(name), rec() + "/" + name));
+        w_->Frame1->refreshFiles();
+        start(name, second, false, QStringLiteral("0"));
+        QVERIFY(control<QFrame>(*w_, "Frame1")->isHidden());
+    }
+
+private slots:
+    void init() {
+        QVERIFY(prepare());
+        QFile::remove(tmp_.filePath(QStringLiteral("razo-options.ini")));
+        summaries_.clear();
+    }
+    void cleanup() { finish(); }
+
+    void mates_data();
+    void mates();
+    void defenderLeavesTheRecordsLine();
+    void nonMatingCheckIsAMiss();
+    void boxMakesAnyRecordAProblem();
+    void problemWithoutItsAnswer();
+    void boxesWaitForTheQuizAndAreKept();
+};
+
+void AppDrills::mates_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("first");  // the player's first move, "" for the record's
+    QTest::addColumn<int>("plies");
+    QTest::addColumn<int>("intended");
+    QTest::addColumn<QString>("endLine");
+    QTest::newRow("the record's answer") << "two-golds-1.kif"
+                                         << "" << 1 << 1 << "正解です。1手で詰みました（作意どおりの手数）。";
+    QTest::newRow("a second mate") << "two-golds-1.kif"
+                                   << "+0012KI" << 1 << 1
+                                   << "正解です。1手で詰みました（作意どおりの手数）。";
+    QTest::newRow("不成 where the record promotes")
+        << "rook-promote-or-not-1.kif"
+        << "+9591HI" << 1 << 1 << "正解です。1手で詰みました（作意どおりの手数）。";
+    QTest::newRow("不成, then the mate search's line")
+        << "rook-promote-or-not-5.kif"
+        << "+4333HI" << 5 << 5 << "正解です。5手で詰みました（作意どおりの手数）。";
+}
+
+// Every mate is right; the game goes on along the mate search's line and ends solved.
+void AppDrills::mates() {
+    QFETCH(QString, file);
+    QFETCH(QString, first);
+    QFETCH(int, plies);
+    QFETCH(int, intended);
+    QFETCH(QString, endLine);
+    openQuiz(false);  // the header says it is a tsume problem
+    startProblem(file);
+    QVERIFY(w_->trainer.drilling);
+    QCOMPARE(guidance()->text(), QStringLiteral("初手、▲の番です。"));
+    if (!first.isEmpty()) {
+        play(first);
+        QVERIFY2(w_->trainer.records.size() == 1, qPrintable(guidance()->text()));
+        QVERIFY(w_->trainer.records[0].firstTry);
+        QCOMPARE(w_->trainer.records[0].move, first);
+    }
+    playOn();
+    QVERIFY2(guidance()->text().endsWith(endLine), qPrintable(guidance()->text()));
+    QCOMPARE(summaries_.size(), 1);
+    QVERIFY(summaries_[0].tsume);
+    QVERIFY(summaries_[0].tsume->solved);
+    QCOMPARE(summaries_[0].tsume->plies, plies);
+    QCOMPARE(summaries_[0].tsume->intended, intended);
+    QCOMPARE(summaries_[0].firstTry, summaries_[0].asked);
+}
+
+// Another first move: the defender answers with the longest defence the mate search
+// finds, not the record's reply, and the player mates along the new line.
+void AppDrills::defenderLeavesTheRecordsLine() {
+    openQuiz(false);
+    startProblem(QStringLiteral("lance-interposed-gold-5.kif"));
+    const QString recordReply = w_->trainer.asLoaded.moves[2];
+    QCOMPARE(recordReply, QStringLiteral("-0022KI"));
+    play(QStringLiteral("+0025KY"));  // the record drops on ２三
+    QVERIFY(w_->trainer.records.last().followed);
+    QVERIFY(w_->st.lasttesu <= 5);
+    const QString reply = w_->st.moves[2];
+    QVERIFY(!reply.isEmpty());
+    QCOMPARE(w_->st.tesu, 3);
+    // The reply is on the board, as the line says.
+    QCOMPARE(w_->st.ban[size_t(reply.mid(3, 1).toInt())][size_t(reply.mid(4, 1).toInt())],
+             "-" + reply.mid(5, 2));
+    QVERIFY(guidance()->text().contains(QStringLiteral("これも詰みます。")));
+    playOn();
+    QVERIFY(summaries_.last().tsume->solved);
+    QVERIFY(guidance()->text().contains(QStringLiteral("正解です。")));
+}
+
+// A check that does not mate, and a move that does not check, are misses; the player
+// then finds the mate and the summary counts the move as missed.
+void AppDrills::nonMatingCheckIsAMiss() {
+    openQuiz(false);
+    startProblem(QStringLiteral("two-golds-1.kif"));
+    play(QStringLiteral("+2322KI"));  // check, but the king takes the gold
+    QVERIFY(guidance()->text().startsWith(QStringLiteral("違います。")));
+    QCOMPARE(w_->st.tesu, 1);
+    QCOMPARE(w_->trainer.misses, 1);
+    QCOMPARE(w_->st.held(), QStringLiteral("+KI"));  // still in hand, as after any wrong square
+    pressAt(2, 4);                                   // no check at all
+    QCOMPARE(w_->trainer.misses, 2);
+    QCOMPARE(w_->st.tesu, 1);
+    QTest::mouseClick(control<razo::BoardView>(*w_, "Picture1"), Qt::RightButton, {}, squarePoint(5, 5));
+    QVERIFY(w_->st.held().isEmpty());
+    play(QStringLiteral("+0022KI"));
+    QVERIFY(w_->trainer.ended);
+    QCOMPARE(summaries_.size(), 1);
+    QVERIFY(summaries_[0].tsume);
+    QVERIFY(summaries_[0].tsume->solved);  // mated by the player's own hand
+    QCOMPARE(summaries_[0].firstTry, 0);
+    QCOMPARE(summaries_[0].missed.size(), 1);
+    QCOMPARE(summaries_[0].missed[0].misses, 2);
+}
+
+// A record whose header says nothing is a problem only with 「詰将棋として出題」; the
+// player then attacks even with △ chosen, and plays the whole line.
+void AppDrills::boxMakesAnyRecordAProblem() {
+    openQuiz(false);
+    startProblem(QStringLiteral("knight-silver-7.kif"));
+    QVERIFY(!w_->trainer.drilling);
+    w_->m_gototitle->trigger();
+    QVERIFY(control<QFrame>(*w_, "Frame1")->isVisible());
+    control<QCheckBox>(*w_, "Check3")->setChecked(true);
+    startProblem(QStringLiteral("knight-silver-7.kif"), true);
+    QVERIFY(w_->trainer.drilling);
+    QVERIFY(w_->trainer.userFirst);
+    QCOMPARE(guidance()->text(), QStringLiteral("初手、▲の番です。"));
+    playOn();
+    QVERIFY(summaries_.last().tsume);
+    QVERIFY(summaries_.last().tsume->solved);
+    QCOMPARE(summaries_.last().tsume->plies, 7);
+    QCOMPARE(summaries_.last().tsume->intended, 7);
+}
+
+// A problem file with its position and 手数 but no moves is played along the mate
+// search's line.
+void AppDrills::problemWithoutItsAnswer() {
+    const QString text = QString::fromUtf8(fileBytes(problem("rook-promote-or-not-5.kif")));
+    const QString bare = text.left(text.indexOf(QStringLiteral("手数----")));
+    QVERIFY(putFile(rec() + "/bare.kif", bare.toUtf8()));
+    openQuiz(false);
+    startProblem(QStringLiteral("bare.kif"));
+    QVERIFY(w_->trainer.drilling);
+    QCOMPARE(w_->st.lasttesu, 5);
+    playOn();
+    QVERIFY(summaries_.last().tsume->solved);
+    QCOMPARE(summaries_.last().tsume->plies, 5);
+}
+
+// The boxes shape the quiz only: greyed in 並べ, and kept in the options file.
+void AppDrills::boxesWaitForTheQuizAndAreKept() {
+    open();
+    QCheckBox* tsume = control<QCheckBox>(*w_, "Check3");
+    QCheckBox* variations = control<QCheckBox>(*w_, "Check4");
+    QCOMPARE(tsume->text(), QStringLiteral("詰将棋として出題"));
+    QCOMPARE(variations->text(), QStringLiteral("変化も出題"));
+    QVERIFY(!tsume->isEnabled() && !variations->isEnabled());
+    control<QRadioButton>(*w_, "Option6")->click();
+    QVERIFY(tsume->isEnabled() && variations->isEnabled());
+    tsume->setChecked(true);
+    variations->setChecked(true);
+    QVERIFY(QFile::copy(problem("variations.kif"), rec() + "/variations.kif"));
+    w_->Frame1->refreshFiles();
+    start(QStringLiteral("variations.kif"), false, false, QStringLiteral("0"));
+    // With both boxes the tsume box wins: the record is taken as a problem.
+    QVERIFY(w_->trainer.drilling);
+    QVERIFY(razo::summarize(w_->st, w_->trainer).tsume);
+    QVERIFY(!razo::summarize(w_->st, w_->trainer).coverage);
+    finish();
+    QSettings options(tmp_.filePath(QStringLiteral("razo-options.ini")), QSettings::IniFormat);
+    QCOMPARE(options.value("trainer/tsume").toString(), QStringLiteral("true"));
+    QCOMPARE(options.value("trainer/variations").toString(), QStringLiteral("true"));
+    open();
+    QVERIFY(control<QCheckBox>(*w_, "Check3")->isChecked());
+    QVERIFY(control<QCheckBox>(*w_, "Check4")->isChecked());
+}
+
+QTEST_MAIN(AppDrills)
+#include "test_app_drills.moc"

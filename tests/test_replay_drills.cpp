@@ -1,0 +1,157 @@
+// Variation drills in the trainer: every line of a record played within as many
+// sessions as it has lines, the player's listed alternatives followed, the replies
+// chosen through a seam, the comments after their moves and the lines in the summary.
+#include <QFile>
+
+#include "replay/tsume_drill.h"
+#include "replay/variations.h"
+#include "test_replay_support.h"
+
+using namespace replaytest;
+
+namespace {
+
+QString variationsRecord() {
+    QFile f(QStringLiteral(RAZO_TESTDATA "/drills/variations.kif"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// Plays the move the game asks now, as a click on its piece and one on its square.
+void playAsked(Fixture& fx) {
+    const QString m = fx.st.moves[size_t(fx.st.tesu)];
+    fx.move(m.mid(1, 2).toInt(), m.mid(3, 2).toInt());
+}
+
+void playToEnd(Fixture& fx) {
+    for (int guard = 0; !fx.tr.ended && guard < 40; ++guard) playAsked(fx);
+}
+
+}  // namespace
+
+class TestReplayDrills : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY(!variationsRecord().isEmpty()); }
+    void everyLineWithinAsManySessions();
+    void listedAlternativeIsFollowedWithItsComment();
+    void chooserPicksTheReplyAndItsCommentFollowsIt();
+    void recordWithoutVariationsIsThePlainQuiz();
+    void tsumeUnpromotedMateIsFollowed();
+};
+
+// Four lines, four sessions, each line once, the player playing what is asked.
+void TestReplayDrills::everyLineWithinAsManySessions() {
+    const auto memory = std::make_shared<LineMemory>();
+    QStringList played;
+    for (int session = 1; session <= 4; ++session) {
+        Fixture fx(Mode::Quiz);
+        fx.tr.drill = makeVariationDrill(memory);
+        QCOMPARE(fx.start(variationsRecord(), false, QString(), QStringLiteral("v.kif")),
+                 StartResult::Started);
+        QVERIFY(fx.tr.drilling);
+        playToEnd(fx);
+        QVERIFY(fx.tr.ended);
+        QCOMPARE(fx.rec.summaries.size(), 1);
+        const Summary& s = fx.rec.summaries[0];
+        QVERIFY(s.coverage);
+        QCOMPARE(s.coverage->lines.size(), 4);
+        QCOMPARE(s.coverage->covered, session);
+        for (const LineCoverage::Line& l : s.coverage->lines)
+            if (l.now) played << l.name;
+        QVERIFY(fx.st.label2.contains(QStringLiteral("この棋譜の手順4本のうち") + QString::number(session) +
+                                      QStringLiteral("本を通りました。")));
+    }
+    QCOMPARE(played, (QStringList{"本譜", "4手目△８八角成", "3手目▲６六歩", "2手目△８四歩"}));
+}
+
+// At the player's branch every listed move is right and the game follows it, with the
+// variation's comment after the move; a move the record does not list is a miss, and
+// the line is marked as missed in the summary.
+void TestReplayDrills::listedAlternativeIsFollowedWithItsComment() {
+    Fixture fx(Mode::Quiz);
+    fx.tr.drill = makeVariationDrill(std::make_shared<LineMemory>());
+    QCOMPARE(fx.start(variationsRecord(), false, QString(), QStringLiteral("v.kif")), StartResult::Started);
+    playAsked(fx);  // ７六歩; the reply is the main line's ３四歩
+    QCOMPARE(fx.st.tesu, 3);
+    QCOMPARE(fx.st.moves[3], QStringLiteral("+2726FU"));  // the line asked goes on as the record does
+    fx.move(67, 66);
+    QCOMPARE(fx.rec.answers.size(), 2);
+    QVERIFY(fx.rec.answers[1].followed);
+    QVERIFY(fx.rec.answers[1].firstTry);
+    QCOMPARE(fx.rec.answers[1].text, QStringLiteral("▲６六歩"));
+    const QString shown = fx.st.label2;
+    QVERIFY2(shown.contains(QStringLiteral("振り飛車含み")), qPrintable(shown));
+    QVERIFY(shown.indexOf(QStringLiteral("振り飛車含み")) <
+            shown.indexOf(QStringLiteral("4手目、△８四歩。")));
+    QCOMPARE(fx.st.ban[8][4], QStringLiteral("-FU"));  // the variation's reply
+    fx.move(17, 16);                                   // not in the record
+    QCOMPARE(fx.tr.misses, 1);
+    QCOMPARE(fx.st.tesu, 5);
+    trainerPutBack(fx.st, fx.tr, fx.pic, fx.port);
+    playAsked(fx);
+    QVERIFY(fx.tr.ended);
+    const Summary& s = fx.rec.summaries[0];
+    QCOMPARE(s.coverage->covered, 1);
+    for (const LineCoverage::Line& l : s.coverage->lines) {
+        QCOMPARE(l.now, l.name == u"3手目▲６六歩");
+        QCOMPARE(l.missed, l.now);
+        QCOMPARE(l.through, l.now ? 1 : 0);
+    }
+}
+
+// The reply chooser is a seam: here always the record's last variation. The reply's
+// comment follows the reply's own line.
+void TestReplayDrills::chooserPicksTheReplyAndItsCommentFollowsIt() {
+    Fixture fx(Mode::Quiz);
+    QList<int> asked;
+    fx.tr.drill = makeVariationDrill(std::make_shared<LineMemory>(),
+                                     [&asked](const GameTree& t, const QString&, int node) {
+                                         asked << t.nodes[size_t(node)].ply;
+                                         return int(t.nodes[size_t(node)].children.size()) - 1;
+                                     });
+    QCOMPARE(fx.start(variationsRecord(), false, QString(), QStringLiteral("v.kif")), StartResult::Started);
+    QCOMPARE(asked, (QList<int>{1}));  // the branch after ply 1 is the only one on that line
+    playAsked(fx);
+    const QString shown = fx.st.label2;
+    QVERIFY2(shown.startsWith(QStringLiteral("2手目、△８四歩。\r\n居飛車の出だし")), qPrintable(shown));
+    QVERIFY(shown.endsWith(QStringLiteral("3手目、▲の番です。")));
+    playAsked(fx);
+    QVERIFY(fx.tr.ended);
+    QCOMPARE(fx.st.lasttesu, 3);
+}
+
+// A record with one line only: no drill, the documented quiz.
+void TestReplayDrills::recordWithoutVariationsIsThePlainQuiz() {
+    Fixture fx(Mode::Quiz);
+    fx.tr.drill = makeVariationDrill(std::make_shared<LineMemory>());
+    QCOMPARE(fx.start(kEight), StartResult::Started);
+    QVERIFY(!fx.tr.drilling);
+    fx.press(2, 7);  // not the record's piece: a miss, nothing lifted
+    QCOMPARE(fx.tr.misses, 1);
+    QVERIFY(fx.st.held().isEmpty());
+    while (!fx.tr.ended) playAsked(fx);
+    QVERIFY(!fx.rec.summaries[0].coverage);
+    QVERIFY(!fx.rec.summaries[0].tsume);
+}
+
+// 不成 where the record promotes mates too: followed, and the problem is solved.
+void TestReplayDrills::tsumeUnpromotedMateIsFollowed() {
+    QFile f(QStringLiteral(RAZO_TESTDATA "/drills/rook-promote-or-not-1.kif"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    Fixture fx(Mode::Quiz);
+    fx.tr.drill = makeTsumeDrill(false);
+    QCOMPARE(fx.start(QString::fromUtf8(f.readAll()), false, QString(), QStringLiteral("t.kif")),
+             StartResult::Started);
+    QVERIFY(fx.tr.drilling);
+    fx.rec.promotions.push_back(false);
+    fx.move(95, 91);
+    QCOMPARE(fx.rec.promotionAsked, 1);
+    QVERIFY2(fx.tr.ended, qPrintable(fx.st.label2));
+    QCOMPARE(fx.rec.answers.size(), 1);
+    QVERIFY(fx.rec.answers[0].followed);
+    QCOMPARE(fx.st.ban[9][1], QStringLiteral("+HI"));
+    QVERIFY(fx.rec.summaries[0].tsume->solved);
+}
+
+QTEST_GUILESS_MAIN(TestReplayDrills)
+#include "test_replay_drills.moc"
