@@ -7,9 +7,6 @@ namespace razo {
 
 namespace {
 
-// The positions after a move: searched briefly, so a move outside the engine's lines
-// still gets a score within the time a verdict may take.
-constexpr int kAfterMoveMs = 250;
 
 std::optional<Position> after(const Position& before, const Move& m) {
     if (!isLegal(before, m)) return std::nullopt;
@@ -23,6 +20,10 @@ std::optional<Position> after(const Position& before, const Move& m) {
 Coach::Coach(EngineHost* host, QObject* parent) : QObject(parent) {
     asked_.movetimeMs = 1000;
     asked_.multiPv = 3;
+    // The positions after a move: searched briefly, so a move outside the engine's lines
+    // still gets a score within the time a verdict may take.
+    after_.movetimeMs = 250;
+    after_.multiPv = 1;
     fallback_.setSingleShot(true);
     fallback_.setInterval(1500);
     connect(&fallback_, &QTimer::timeout, this, [this] { fallBack(); });
@@ -105,9 +106,7 @@ bool Coach::tryAppraise(Pending& p) {
     const Appraisal a = appraise(in);
     if (a.outcome == Appraisal::Undecided) {
         // One short search at a time: the player's move first, then the record's.
-        SearchLimits l;
-        l.movetimeMs = kAfterMoveMs;
-        l.multiPv = 1;
+        const SearchLimits l = after_;
         if (!a.played && !p.afterPlayed.isEmpty() && !searching_.contains(p.afterPlayed)) {
             searching_ << p.afterPlayed;
             host_->evaluate(p.afterPlayed, l);
@@ -144,6 +143,14 @@ void Coach::fallBack() {
     if (!pending_ || pending_->decided) return;
     pending_->decided = true;
     if (decided) decided(pending_->move.ply, OtherVerdict{OtherVerdict::Wrong, {}, {}});
+}
+
+void Coach::keepExplanation(const Game& st, Trainer& tr, int ply, const QString& note, const EngineView& view) {
+    if (st.tesu != ply || tr.ended) return;
+    for (const MoveRecord& r : tr.records)
+        if (r.ply == ply) return;
+    if (!note.isEmpty() && !tr.revealNotes.contains(ply)) tr.revealNotes[ply] = note;
+    if (!tr.answerEngine) tr.answerEngine = view;
 }
 
 EngineView Coach::viewOf(const Appraisal& a) const {

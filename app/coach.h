@@ -26,6 +26,13 @@ public:
     // The margin in centipawns and the search per asked position.
     void setMargin(int cp) { margin_ = cp; }
     void setLimits(const SearchLimits& asked) { asked_ = asked; }
+    // The short searches of the positions after a move outside the engine's lines.
+    void setAfterLimits(const SearchLimits& l) { after_ = l; }
+    // The position asked now, as sent to the engine ("" when none).
+    QString askedSfen() const { return asked_now_ ? asked_now_->sfen : QString(); }
+    // The account of a miss and the engine's view go to the answer still asked at ply;
+    // an answer already given keeps what it had.
+    static void keepExplanation(const Game& st, Trainer& tr, int ply, const QString& note, const EngineView& view);
     // How long a verdict may keep the player waiting before the record's is given.
     void setFallbackMs(int ms) { fallback_.setInterval(ms); }
 
@@ -64,7 +71,7 @@ private:
     QMetaObject::Connection updated_;
     std::optional<Asked> asked_now_;
     std::optional<Pending> pending_;
-    SearchLimits asked_;
+    SearchLimits asked_, after_;
     int margin_ = kDefaultMarginCp;
     QTimer fallback_;
     OtherVerdict lastVerdict_;

@@ -15,12 +15,7 @@ void Form1::wireCoach() {
         });
     };
     coach_->explained = [this](int ply, const QString& note, const razo::EngineView& view) {
-        // Only for the move still asked: an answer already given keeps what it had.
-        if (st.tesu != ply || trainer.ended) return;
-        for (const razo::MoveRecord& r : trainer.records)
-            if (r.ply == ply) return;
-        if (!note.isEmpty() && !trainer.revealNotes.contains(ply)) trainer.revealNotes[ply] = note;
-        if (!trainer.answerEngine) trainer.answerEngine = view;
+        razo::Coach::keepExplanation(st, trainer, ply, note, view);
     };
 }
 
