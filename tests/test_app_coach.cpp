@@ -120,6 +120,7 @@ void TestAppCoach::verdicts() {
     QCOMPARE(c.fx.rec.answers.size(), 1);
     const MoveRecord& r = c.fx.rec.answers[0];
     QVERIFY(r.engine);
+    qInfo() << "loss of the untaken bishop:" << r.engine->loss << "centipawns";
     QVERIFY2(r.engine->loss > 150, qPrintable(QString::number(r.engine->loss)));
     QCOMPARE(r.engine->bestMove, QStringLiteral("7i8h"));
 }
