@@ -16,11 +16,11 @@
 void Form1::buildDrillControls() {
     Check3 = new QCheckBox(QStringLiteral("詰将棋として出題"), Frame1);
     Check3->setObjectName(QStringLiteral("Check3"));
-    Check3->setGeometry(260, 168, 129, 17);
+    Check3->setGeometry(260, 146, 129, 17);
     Check3->setToolTip(QStringLiteral("攻め方を持ち、詰む王手ならどれも正解にします"));
     Check4 = new QCheckBox(QStringLiteral("変化も出題"), Frame1);
     Check4->setObjectName(QStringLiteral("Check4"));
-    Check4->setGeometry(260, 188, 129, 17);
+    Check4->setGeometry(260, 164, 129, 17);
     Check4->setToolTip(QStringLiteral("棋譜の変化を一本ずつ出題します"));
 }
 

@@ -70,7 +70,7 @@ void Form1::buildModeControls() {
     Text2->setToolTip(QStringLiteral("この手数から始めます。それより前の手はすぐに並べます"));
     Check2 = place(new QCheckBox(QStringLiteral("並べも標準表記"), Frame1), "Check2", 260, 128, 121, 17);
     Check2->setToolTip(QStringLiteral("並べのときも ７七同角・５八金右 のように表記します"));
-    Check5 = place(new QCheckBox(QStringLiteral("研究画面"), Frame1), "Check5", 260, 148, 121, 17);
+    Check5 = place(new QCheckBox(QStringLiteral("研究画面"), Frame1), "Check5", 260, 330, 121, 17);
     Check5->setToolTip(QStringLiteral("大きさを変えられる盤に、棋譜とコメントを並べて表示します"));
 }
 
