@@ -46,6 +46,7 @@ class LineMemory;
 
 namespace razo {
 class Coach;
+class EvalGraph;
 class BoardView;
 class EngineHost;
 class FolderList;
@@ -219,6 +220,8 @@ private:
     void wireUi();
     // The engine coach (app/form1_coach.cpp).
     void wireCoach();
+    void showStudyGraph();
+    razo::EvalGraph* studyGraph_ = nullptr;
     void coachGame();
     razo::Coach* coach_ = nullptr;
     // Runs f now, or right after the running handler when one is running (a menu

@@ -18,6 +18,9 @@
 #include "core/pieces.h"
 #include "replay/flip.h"
 #include "study/studyview.h"
+#include "study/evalgraph.h"
+#include "app/formengine.h"
+#include "engine/enginehost.h"
 
 namespace {
 const QString kStudy = QStringLiteral("研究"), kStandard = QStringLiteral("標準");
@@ -165,6 +168,39 @@ void Form1::presentStudy() {
         x.ownSeconds[size_t(r.ply)] = int((r.ms + 500) / 1000);
     }
     study_->showGame(st, studyTree_, x);
+    showStudyGraph();
+}
+
+// The record's evaluations under the move list, never ahead of the game: only the
+// positions already on the board are drawn.
+void Form1::showStudyGraph() {
+    const razo::EngineHost* h = engine();
+    if (!h || h->recordHash().isEmpty() || h->recordHash() != trainer.record.hash) {
+        if (studyGraph_) studyGraph_->hide();
+        return;
+    }
+    if (!studyGraph_) {
+        studyGraph_ = new razo::EvalGraph(study_);
+        studyGraph_->setObjectName(QStringLiteral("studyGraph"));
+        studyGraph_->setMinimumHeight(110);
+        study_->addToPanel(studyGraph_);
+        // Positions analysed meanwhile join it at the next step.
+        connect(h, &razo::EngineHost::recordEvaluated, this, [this] { showStudyGraph(); });
+    }
+    const int played = std::min(st.tesu - 1, st.lasttesu);
+    QVector<std::optional<int>> values;
+    const auto& evals = h->recordEvals();
+    for (int ply = 0; ply <= played && ply < evals.size(); ++ply)
+        values << (evals[ply] ? std::optional<int>(razo::graphValue(evals[ply]->score)) : std::nullopt);
+    studyGraph_->setValues(values);
+    QList<int> missed, accepted;
+    for (const razo::MoveRecord& r : trainer.records) {
+        if (!r.firstTry) missed << r.ply;
+        if (!r.alternative.isEmpty()) accepted << r.ply;
+    }
+    studyGraph_->setMarks(missed, accepted);
+    studyGraph_->setCurrentPly(played);
+    studyGraph_->show();
 }
 
 // A piece on a study stand: the documented stand list of that side and the first row

@@ -235,9 +235,10 @@ QWidget* FormEngine::summaryGraph(const Summary& s, QWidget* parent) const {
     layout->setContentsMargins(0, 0, 0, 0);
     auto* graph = new EvalGraph(box);
     graph->setValues(values);
-    QList<int> missed;
+    QList<int> missed, accepted;
     for (const MoveRecord& r : s.missed) missed << r.ply;
-    graph->setMarks(missed);
+    for (const MoveRecord& r : s.alternatives) accepted << r.ply;
+    graph->setMarks(missed, accepted);
     auto* line = new QLabel(QStringLiteral("評価値（先手から）: 点をクリックするとその手を表示します"), box);
     line->setObjectName(QStringLiteral("evalLine"));
     layout->addWidget(graph);

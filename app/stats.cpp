@@ -151,7 +151,7 @@ StatsWindow::StatsWindow(const store::TrainingLog& log, std::function<QDateTime(
 
     auto* tabs = new QTabWidget(this);
     games = table({QStringLiteral("日時"), QStringLiteral("棋譜"), QStringLiteral("モード"),
-                   QStringLiteral("出題"), QStringLiteral("一回目正解")},
+                   QStringLiteral("出題"), QStringLiteral("一回目正解"), QStringLiteral("平均損失")},
                   tabs);
     games->setObjectName(QStringLiteral("games"));
     items = table(
@@ -197,6 +197,9 @@ void StatsWindow::reload() {
         games->setItem(r, 2, cell(store::modeLabel(g.mode) + side));
         games->setItem(r, 3, number(QString::number(g.asked)));
         games->setItem(r, 4, number(percent(g.asked, g.firstTryPercent())));
+        // Centipawns the engine found the player's moves worse than the best, per move.
+        const std::optional<double> loss = g.averageLoss();
+        games->setItem(r, 5, number(loss ? QString::number(qRound(*loss)) : QStringLiteral("—")));
     }
 
     // Every item with its record's names: the due list reaching far enough ahead holds them all.

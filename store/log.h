@@ -92,6 +92,14 @@ struct GamePlayed {
     int asked = 0;           // moves answered
     int rightFirst = 0;      // of those, right at the first try without a hint
     double firstTryPercent() const { return asked ? 100.0 * rightFirst / asked : 0.0; }
+    // The engine's judgement: the sum of the losses it gave, the answers it judged, and
+    // those plus the record's moves found at once (a loss of 0).
+    qint64 lossSum = 0;
+    int judged = 0, lossMoves = 0;
+    // The player's average loss per move in centipawns; nothing when no engine judged a move.
+    std::optional<double> averageLoss() const {
+        return judged > 0 && lossMoves > 0 ? std::optional<double>(double(lossSum) / lossMoves) : std::nullopt;
+    }
 };
 
 struct DayScore {

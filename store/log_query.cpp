@@ -111,7 +111,9 @@ QList<GamePlayed> TrainingLog::gamesPlayed() const {
     if (!m_on) return out;
     QSqlQuery q = sql::reader(m_db);
     if (!q.exec(QStringLiteral("SELECT g.id, g.started, c.hash, c.path, c.sente, c.gote, c.event,"
-                               " g.mode, g.side, count(a.id), coalesce(sum(%1), 0), max(a.at)"
+                               " g.mode, g.side, count(a.id), coalesce(sum(%1), 0), max(a.at),"
+                               " coalesce(sum(a.loss), 0), count(a.loss),"
+                               " coalesce(sum(a.loss IS NOT NULL OR a.first_try = 1), 0)"
                                " FROM game g JOIN record c ON c.id = g.record_id"
                                " LEFT JOIN answer a ON a.game_id = g.id"
                                " GROUP BY g.id ORDER BY g.started, g.id")
@@ -132,6 +134,9 @@ QList<GamePlayed> TrainingLog::gamesPlayed() const {
         g.asked = q.value(9).toInt();
         g.rightFirst = q.value(10).toInt();
         g.paths = QStringList{g.path};
+        g.lossSum = q.value(12).toLongLong();
+        g.judged = q.value(13).toInt();
+        g.lossMoves = q.value(14).toInt();
         const QDateTime active = q.value(11).isNull() ? g.started : sql::fromDb(q.value(11));
         const bool sameSession = g.mode == Mode::Review && !out.isEmpty() &&
                                  out.last().mode == Mode::Review && lastActive.isValid() &&
@@ -148,6 +153,9 @@ QList<GamePlayed> TrainingLog::gamesPlayed() const {
             } else if (g.asked > 0) {
                 s.asked += g.asked;
                 s.rightFirst += g.rightFirst;
+                s.lossSum += g.lossSum;
+                s.judged += g.judged;
+                s.lossMoves += g.lossMoves;
                 s.bothSides = s.bothSides || g.side != s.side;
                 if (!s.paths.contains(g.path)) s.paths << g.path;
             }

@@ -91,6 +91,7 @@ StudyView::StudyView(QWidget* parent)
 
     auto* side = new QWidget(this);
     auto* sideBox = new QVBoxLayout(side);
+    sideBox_ = sideBox;
     sideBox->setContentsMargins(0, 0, 0, 0);
     sideBox->addWidget(reading_label_);
     sideBox->addWidget(resume_);
@@ -135,6 +136,10 @@ StudyView::StudyView(QWidget* parent)
             if (reading_) return backToGame();
             emit standClicked(s->owner(), t);
         });
+}
+
+void StudyView::addToPanel(QWidget* w) {
+    if (sideBox_ && w) sideBox_->addWidget(w);
 }
 
 void StudyView::toggleFlip() {

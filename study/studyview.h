@@ -15,6 +15,7 @@
 #include "study/komaoto.h"
 
 class QLabel;
+class QVBoxLayout;
 class QPushButton;
 
 namespace razo {
@@ -64,6 +65,9 @@ public:
     // The smallest size the view is laid out for: the documented screen's.
     QSize minimumSizeHint() const override { return {533, 523}; }
 
+    // A widget of the window's below the move list (the evaluation graph).
+    void addToPanel(QWidget* w);
+
 signals:
     void squareClicked(int file, int rank);
     void standClicked(Color owner, PieceType kind);
@@ -94,6 +98,7 @@ private:
     QPushButton* advance_;
     QPushButton* resume_;
     MovePanel* panel_;
+    QVBoxLayout* sideBox_ = nullptr;
     KomaOto sounds_;
 
     // The game as last shown, kept so a ply read meanwhile can give way to it again.

@@ -151,10 +151,20 @@ void TestStoreLog::engineViewAndAlternativeKept() {
     r.engine = QStringLiteral("Fairy-Stockfish");
     QVERIFY(log.answer(*game, r).saved);
     QVERIFY(log.answer(*game, result(3, false, 1)).saved);
+    QVERIFY(log.answer(*game, result(5)).saved);
+    // A record's move found at once is a loss of 0; a miss the engine did not judge is left out.
+    QCOMPARE(log.gamesPlayed()[0].averageLoss(), std::optional<double>(10.0));
+    const auto plain = log.startGame(test::record("b"), Mode::Quiz, 0);
+    QVERIFY(plain && log.answer(*plain, result(1)).saved);
+    const QList<GamePlayed> games = log.gamesPlayed();
+    QCOMPARE(games.size(), 2);
+    for (const GamePlayed& g : games)
+        QCOMPARE(g.averageLoss(), g.hash == u"a" ? std::optional<double>(10.0) : std::nullopt);
     QCOMPARE(peek(fx.path, QStringLiteral("SELECT alternative || '/' || coalesce(record_eval, '-') || '/' ||"
                                           " coalesce(played_eval, '-') || '/' || coalesce(loss, '-') || '/' ||"
-                                          " best_move || '/' || engine FROM answer ORDER BY ply")),
-             (QVariantList{QStringLiteral("▲２六歩/40/20/20/7g7f/Fairy-Stockfish"), QStringLiteral("/-/-/-//")}));
+                                          " best_move || '/' || engine FROM answer WHERE game_id = 1 ORDER BY ply")),
+             (QVariantList{QStringLiteral("▲２六歩/40/20/20/7g7f/Fairy-Stockfish"), QStringLiteral("/-/-/-//"),
+                           QStringLiteral("/-/-/-//")}));
 }
 
 void TestStoreLog::connectionSettings() {
