@@ -80,7 +80,7 @@ private slots:
     void mates();
     void defenderLeavesTheRecordsLine();
     void nonMatingCheckIsAMiss();
-    void boxMakesAnyRecordAProblem();
+    void problemByItsMovesOrTheBox();
     void problemWithoutItsAnswer();
     void boxesWaitForTheQuizAndAreKept();
 };
@@ -102,6 +102,10 @@ void AppDrills::mates_data() {
     QTest::newRow("不成, then the mate search's line")
         << "rook-promote-or-not-5.kif"
         << "+4333HI" << 5 << 5 << "正解です。5手で詰みました（作意どおりの手数）。";
+    // The defender can only drop pawns between rook and king: useless, so 不成 mates at once.
+    QTest::newRow("不成 past useless interpositions")
+        << "useless-pawn-drops-1.kif"
+        << "+9591HI" << 1 << 1 << "正解です。1手で詰みました（作意どおりの手数）。";
 }
 
 // Every mate is right; the game goes on along the mate search's line and ends solved.
@@ -178,15 +182,20 @@ void AppDrills::nonMatingCheckIsAMiss() {
     QCOMPARE(summaries_[0].missed[0].misses, 2);
 }
 
-// A record whose header says nothing is a problem only with 「詰将棋として出題」; the
-// player then attacks even with △ chosen, and plays the whole line.
-void AppDrills::boxMakesAnyRecordAProblem() {
+// A record whose header says nothing is a problem by its moves (checks to a mate), and
+// any record with 「詰将棋として出題」; the player attacks even with △ chosen.
+void AppDrills::problemByItsMovesOrTheBox() {
     openQuiz(false);
-    startProblem(QStringLiteral("knight-silver-7.kif"));
-    QVERIFY(!w_->trainer.drilling);
+    startProblem(QStringLiteral("variations.kif"));
+    QVERIFY(!w_->trainer.drilling);  // an opening: no drill without the box
     w_->m_gototitle->trigger();
     QVERIFY(control<QFrame>(*w_, "Frame1")->isVisible());
     control<QCheckBox>(*w_, "Check3")->setChecked(true);
+    startProblem(QStringLiteral("variations.kif"));
+    QVERIFY(w_->trainer.drilling);
+    QVERIFY(razo::summarize(w_->st, w_->trainer).tsume);
+    w_->m_gototitle->trigger();
+    control<QCheckBox>(*w_, "Check3")->setChecked(false);
     startProblem(QStringLiteral("knight-silver-7.kif"), true);
     QVERIFY(w_->trainer.drilling);
     QVERIFY(w_->trainer.userFirst);
