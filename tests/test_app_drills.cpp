@@ -5,7 +5,12 @@
 #include <QSettings>
 #include <QtTest>
 
+#include "core/drill.h"
+#include "core/gamepos.h"
+#include "core/gametree.h"
 #include "core/pieces.h"
+#include "store/log.h"
+#include "app/form1_log.h"
 #include "replay/quiz.h"
 #include "test_app_window_support.h"
 
@@ -83,6 +88,7 @@ private slots:
     void problemByItsMovesOrTheBox();
     void problemWithoutItsAnswer();
     void boxesWaitForTheQuizAndAreKept();
+    void variationsKeptInTheLog();
 };
 
 void AppDrills::mates_data() {
@@ -248,6 +254,51 @@ void AppDrills::boxesWaitForTheQuizAndAreKept() {
     open();
     QVERIFY(control<QCheckBox>(*w_, "Check3")->isChecked());
     QVERIFY(control<QCheckBox>(*w_, "Check4")->isChecked());
+}
+
+// With the training log, a line played to its end is kept by its key and chooses the
+// next window's line; each drilled answer is its own item, by position and move.
+void AppDrills::variationsKeptInTheLog() {
+    const QString logFile = tmp_.filePath(QStringLiteral("drill-log.sqlite"));
+    QFile::remove(logFile);
+    QStringList played;
+    for (int run = 0; run < 2; ++run) {
+        open();
+        w_->logPath = logFile;
+        QCoreApplication::processEvents();
+        QVERIFY(w_->trainingLog->log().isOn());
+        w_->summaryHook = [this](const razo::Summary& s) {
+            summaries_ << s;
+            return false;
+        };
+        control<QRadioButton>(*w_, "Option6")->click();
+        control<QCheckBox>(*w_, "Check4")->setChecked(true);
+        startProblem(QStringLiteral("variations.kif"));
+        QVERIFY(w_->trainer.drilling);
+        playOn();
+        for (const razo::LineCoverage::Line& l : summaries_.last().coverage->lines)
+            if (l.now) played << l.name;
+        razo::store::TrainingLog& log = w_->trainingLog->log();
+        QVERIFY(log.flush());
+        const razo::TreeLines lines(razo::buildGameTree(w_->trainer.asLoaded));
+        QStringList keys;
+        for (int l = 0; l < lines.count(); ++l) keys << lines.key(l);
+        const std::vector<razo::LineSeen> seen = log.linesSeen(keys);
+        QCOMPARE(int(seen.size()), 4);
+        int through = 0;
+        for (const razo::LineSeen& s : seen) through += s.times;
+        QCOMPARE(through, run + 1);
+        // The first move asked is an item of its own.
+        razo::Position start = *razo::positionFromGame(w_->trainer.asLoaded).position;
+        const razo::MoveParse first = razo::moveFromString(start, w_->st.moves[1]);
+        QVERIFY(first.move);
+        QVERIFY(log.drillItem(razo::drillKey(start, *first.move)));
+        finish();
+    }
+    // The second window has a fresh memory: only the log can have sent it elsewhere.
+    QCOMPARE(played.size(), 2);
+    QCOMPARE(played[0], QStringLiteral("本譜"));
+    QVERIFY(played[1] != played[0]);
 }
 
 QTEST_MAIN(AppDrills)
