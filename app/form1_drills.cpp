@@ -5,10 +5,12 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "app/form1.h"
+#include "app/form1_log.h"
 #include "replay/tsume_drill.h"
 #include "replay/variations.h"
 
@@ -44,7 +46,19 @@ std::shared_ptr<razo::Drill> Form1::drillForStart(bool retry) const {
     if (retry) return nullptr;
     const std::shared_ptr<razo::Drill> tsume = razo::makeTsumeDrill(Check3->isChecked());
     if (!Check4->isChecked()) return tsume;
-    const std::shared_ptr<razo::Drill> variations = razo::makeVariationDrill(lineMemory_);
+    // With the training log, the lines played count across runs and files; without it,
+    // for this run only.
+    razo::LineStore store;
+    if (trainingLog && trainingLog->log().isOn()) {
+        const QPointer<razo::FormLog> log = trainingLog;
+        store.seen = [log](const QStringList& keys) {
+            return log ? log->log().linesSeen(keys) : std::vector<razo::LineSeen>{};
+        };
+        store.done = [log](const QString& key, bool missed) {
+            if (log) log->log().lineDone(key, missed);
+        };
+    }
+    const std::shared_ptr<razo::Drill> variations = razo::makeVariationDrill(lineMemory_, {}, store);
     return razo::firstDrill({tsume, variations});
 }
 

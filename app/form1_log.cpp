@@ -169,6 +169,12 @@ void FormLog::answered(const MoveRecord& m) {
     if (!game_) return;
     if (!session_) {
         log_->answer(*game_, moveResult(m));
+        // A drilled move is also its own item, one per position and move wherever it is
+        // reached, so a transposition or another file shares it.
+        if (w_.trainer.drilling)
+            if (const std::optional<AskedMove> a = askedMove(w_.trainer.asLoaded, w_.st, m.ply, m.move))
+                log_->drillAnswered(*game_, store::DrillMove{a->key, a->side, m.ply}, moveResult(m),
+                                    store::Session::Outside);
         noteWrites();
         return;
     }

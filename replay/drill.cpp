@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "core/gamepos.h"
 #include "replay/quiz.h"
 
 namespace razo {
@@ -40,6 +41,20 @@ private:
 };
 
 }  // namespace
+
+std::optional<AskedMove> askedMove(const Game& loaded, const Game& st, int ply, const QString& move) {
+    if (ply < 1 || ply >= kMoveCells) return std::nullopt;
+    std::optional<Position> pos = positionFromGame(loaded).position;
+    if (!pos) return std::nullopt;
+    for (int k = 1; k <= ply; ++k) {
+        const QString& code = k < ply ? st.moves[size_t(k)] : move;
+        const MoveParse m = moveFromString(*pos, code);
+        if (!m.move || !isLegal(*pos, *m.move)) return std::nullopt;
+        if (k == ply) return AskedMove{drillKey(*pos, *m.move), pos->sideToMove() == Black ? 0 : 1};
+        pos->doMove(*m.move);
+    }
+    return std::nullopt;
+}
 
 std::shared_ptr<Drill> firstDrill(std::vector<std::shared_ptr<Drill>> drills) {
     return std::make_shared<FirstDrill>(std::move(drills));

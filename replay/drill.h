@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+#include "core/drill.h"
+
 namespace razo {
 
 struct Game;
@@ -53,6 +55,16 @@ public:
     virtual std::optional<TsumeOutcome> tsume(const Game& st, const Trainer& tr) const = 0;
     virtual std::optional<LineCoverage> coverage() const = 0;
 };
+
+// A drilled move as one item wherever it is asked: the position before it and the move
+// (drillKey), and the side that played it (0 first player, 1 second).
+struct AskedMove {
+    DrillKey key;
+    int side = 0;
+};
+// The move of ply, played as move (7 characters) after the line st holds before it, from
+// the start of the record as loaded; none when the line does not play from there.
+std::optional<AskedMove> askedMove(const Game& loaded, const Game& st, int ply, const QString& move);
 
 // The first of drills that takes the record on plays the game (a tsume problem before
 // the variations); the others stay out of it.

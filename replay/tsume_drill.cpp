@@ -3,46 +3,61 @@
 #include "replay/tsume_drill.h"
 
 #include <QRegularExpression>
+#include <memory>
 
 #include "core/gamepos.h"
-#include "core/mate.h"
+#include "core/tsume.h"
+#include "core/tsumejudge.h"
 #include "replay/quiz.h"
 #include "replay/replay.h"
 
 namespace razo {
 
-TsumeRules mateSearchRules() {
+namespace {
+
+// One judge per problem, so the positions each question reaches are known to the next.
+// Its budget covers all of them: once it is spent, a fresh judge takes the next
+// question rather than leaving the rest of the game unjudged.
+class SharedJudge {
+public:
+    TsumeJudge& get() {
+        if (!judge_ || judge_->exhausted()) judge_ = std::make_unique<TsumeJudge>();
+        return *judge_;
+    }
+
+private:
+    std::unique_ptr<TsumeJudge> judge_;
+};
+
+}  // namespace
+
+TsumeRules tsumeJudgeRules() {
+    const auto judge = std::make_shared<SharedJudge>();
     TsumeRules r;
-    r.recognise = [](const Game& st) { return st.extras.tsume; };
-    r.matesWithin = [](const Position& pos, const Move& m, int plies) {
-        if (plies < 1 || !givesCheck(pos, m)) return false;
-        Position after = pos;
-        after.doMove(m);
-        MateSearch search;
-        return search.mates(after, (plies - 1) / 2 * 2).value_or(false);
+    r.recognise = [](const Game& st) { return isTsumeRecord(st.extras, buildGameTree(st)); };
+    r.matesWithin = [judge](const Position& pos, const Move& m, int plies) {
+        return plies >= 1 && judge->get().matesWithin(pos, m, plies).value_or(false);
     };
-    r.defenceAfter = [](const Position& afterAttack, int plies) -> std::optional<Move> {
-        MateSearch search;
-        const Defence d = search.longestDefence(afterAttack, plies / 2 * 2);
+    r.defenceAfter = [judge](const Position& afterAttack, int plies) -> std::optional<Move> {
+        const TsumeReply d = judge->get().defence(afterAttack, plies);
         switch (d.status) {
-        case Defence::Mated: return std::nullopt;
-        case Defence::Lasts:
-        case Defence::Escapes:
-            // Chosen only when every reply is one: the mate is as good as given.
-            if (d.useless) return std::nullopt;
-            return d.move;
-        case Defence::Unknown: break;
+        case TsumeReply::Mated: return std::nullopt;
+        case TsumeReply::Lasts:
+        case TsumeReply::Escapes: return d.move;
+        case TsumeReply::Unknown: break;
         }
         // The search gave up: any legal reply keeps the game going.
         MoveList replies;
         generateLegal(afterAttack, replies);
         return replies.size > 0 ? std::optional<Move>(replies[0]) : std::nullopt;
     };
-    r.mateMove = [](const Position& pos, int plies) -> std::optional<Move> {
-        MateSearch search;
-        const MateResult m = search.findMate(pos, plies);
-        if (m.status != MateResult::Mate || m.line.isEmpty()) return std::nullopt;
-        return m.line.front();
+    r.mateMove = [judge](const Position& pos, int plies) -> std::optional<Move> {
+        // The shortest mate, as the attacker of a tsume problem must play.
+        const int length = judge->get().length(pos, plies).value_or(-1);
+        if (length < 1) return std::nullopt;
+        const QList<Move> moves = judge->get().solutions(pos, length).value_or(QList<Move>{});
+        if (moves.isEmpty()) return std::nullopt;
+        return moves.front();
     };
     return r;
 }

@@ -13,8 +13,8 @@
 
 namespace razo {
 
-// The questions the tsume drill asks of the rules, as seams: mateSearchRules() answers
-// them with core/mate.h; a judge that knows the tsume conventions better plugs in here.
+// The questions the tsume drill asks of the rules, as seams: tsumeJudgeRules() answers
+// them by the tsume conventions (core/tsumejudge.h); tests plug in rules of their own.
 struct TsumeRules {
     // The record is a tsume problem by itself (its header says so).
     std::function<bool(const Game&)> recognise;
@@ -27,16 +27,17 @@ struct TsumeRules {
     std::function<std::optional<Move>(const Position& pos, int plies)> mateMove;
 };
 
-// The rules answered by razo's mate search, a fresh search per question. A useless
-// interposition (無駄合) is never chosen as the defence: a move whose only replies are
-// useless interpositions counts as mate.
-TsumeRules mateSearchRules();
+// The rules answered by one TsumeJudge shared by every question of these rules (so one
+// problem's questions reuse its table): a record is a problem by isTsumeRecord, lengths
+// leave useless interpositions (無駄合) out, a useless interposition is never chosen as
+// the defence, and a move whose only replies are useless counts as mate.
+TsumeRules tsumeJudgeRules();
 
 // The problem's intended length: the header's 手数 ("7", "７手詰"), else 0.
 int headerPlies(const Game& st);
 
 // A tsume drill: it takes a record on when chosen is set (「詰将棋として出題」) or the
 // rules recognise the record.
-std::shared_ptr<Drill> makeTsumeDrill(bool chosen, TsumeRules rules = mateSearchRules());
+std::shared_ptr<Drill> makeTsumeDrill(bool chosen, TsumeRules rules = tsumeJudgeRules());
 
 }  // namespace razo

@@ -2,7 +2,9 @@
 // player's listed alternatives followed, comments after their moves, lines remembered.
 #include "replay/variations.h"
 
+#include <QDateTime>
 #include <climits>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -80,15 +82,27 @@ namespace {
 
 class VariationDrill final : public Drill {
 public:
-    VariationDrill(std::shared_ptr<LineMemory> memory, LineChooser chooser)
-        : memory_(std::move(memory)), chooser_(chooser ? std::move(chooser) : leastSeenLine(memory_)) {}
+    VariationDrill(std::shared_ptr<LineMemory> memory, LineChooser chooser, LineStore store)
+        : memory_(std::move(memory)),
+          chosen_(bool(chooser)),
+          chooser_(chooser ? std::move(chooser) : leastSeenLine(memory_)),
+          store_(std::move(store)) {}
 
     bool prepare(Game& st, Trainer& tr) override {
         tree_ = buildGameTree(st);
         record_ = tr.record.hash.isEmpty() ? st.lastfile : tr.record.hash;
         finished_ = false;
+        treeLines_.reset();
         lines_ = leafLines(tree_);
         if (lines_.size() < 2) return false;  // one line: the plain quiz asks it
+        if (store_.on()) {
+            // Asked once a game: nothing the store knows changes before the line's end.
+            treeLines_.emplace(tree_);
+            QStringList keys;
+            for (int l = 0; l < treeLines_->count(); ++l) keys << treeLines_->key(l);
+            seen_ = store_.seen(keys);
+            seen_.resize(size_t(treeLines_->count()));
+        }
         line_ = {0};
         extend();
         const int n = int(line_.size()) - 1;
@@ -125,7 +139,16 @@ public:
             finished_ = true;
             bool missed = false;
             for (const MoveRecord& r : tr.records) missed = missed || !r.firstTry;
-            memory_->markThrough(record_, line_.back(), missed);
+            if (const int l = lineOf(line_.back()); store_.on() && l >= 0) {
+                store_.done(treeLines_->key(l), missed);
+                // Counted here too, so the end of this game shows it whatever the store did.
+                LineSeen& s = seen_[size_t(l)];
+                ++s.times;
+                s.last = QDateTime::currentDateTimeUtc();
+                s.missed = missed;
+            } else {
+                memory_->markThrough(record_, line_.back(), missed);
+            }
         }
         const std::optional<LineCoverage> c = coverage();
         return QStringLiteral("この棋譜の手順") + QString::number(c->lines.size()) +
@@ -137,7 +160,9 @@ public:
     std::optional<LineCoverage> coverage() const override {
         LineCoverage c;
         for (const int leaf : lines_) {
-            const LineMemory::Seen s = memory_->seen(record_, leaf);
+            LineMemory::Seen s = memory_->seen(record_, leaf);
+            if (const int l = lineOf(leaf); store_.on() && l >= 0)
+                s = LineMemory::Seen{seen_[size_t(l)].times, -1, seen_[size_t(l)].missed};
             c.lines << LineCoverage::Line{lineName(tree_, leaf), s.through, s.missed, leaf == line_.back()};
             if (s.through > 0) ++c.covered;
         }
@@ -151,14 +176,35 @@ private:
     void extend() {
         for (int n = line_.back(); !tree_.nodes[size_t(n)].children.empty();) {
             const std::vector<int>& kids = tree_.nodes[size_t(n)].children;
-            const int pick = kids.size() > 1 ? chooser_(tree_, record_, n) : 0;
+            const int pick = kids.size() > 1 ? choose(n) : 0;
             n = kids[size_t(pick >= 0 && pick < int(kids.size()) ? pick : 0)];
             line_.push_back(n);
         }
     }
 
+    int choose(int node) const {
+        if (chosen_ || !store_.on()) return chooser_(tree_, record_, node);
+        const std::vector<int>& kids = tree_.nodes[size_t(node)].children;
+        const int child = chooseReply(tree_, *treeLines_, node, seen_);
+        for (int i = 0; i < int(kids.size()); ++i)
+            if (kids[size_t(i)] == child) return i;
+        return 0;
+    }
+
+    // The store's line number of a leaf, -1 without the store.
+    int lineOf(int leaf) const {
+        if (!treeLines_) return -1;
+        for (int l = 0; l < treeLines_->count(); ++l)
+            if (treeLines_->leaf(l) == leaf) return l;
+        return -1;
+    }
+
     std::shared_ptr<LineMemory> memory_;
+    bool chosen_;  // the chooser was given: it picks even with a store
     LineChooser chooser_;
+    LineStore store_;
+    std::optional<TreeLines> treeLines_;  // with the store: the tree's lines and their keys
+    std::vector<LineSeen> seen_;          // what the store knew of them at the start
     GameTree tree_;
     QString record_;
     std::vector<int> lines_;  // the tree's lines by their last nodes, main line first
@@ -168,9 +214,10 @@ private:
 
 }  // namespace
 
-std::shared_ptr<Drill> makeVariationDrill(std::shared_ptr<LineMemory> memory, LineChooser chooser) {
+std::shared_ptr<Drill> makeVariationDrill(std::shared_ptr<LineMemory> memory, LineChooser chooser,
+                                          LineStore store) {
     if (!memory) memory = std::make_shared<LineMemory>();
-    return std::make_shared<VariationDrill>(std::move(memory), std::move(chooser));
+    return std::make_shared<VariationDrill>(std::move(memory), std::move(chooser), std::move(store));
 }
 
 }  // namespace razo

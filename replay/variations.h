@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/drill.h"
 #include "core/gametree.h"
 #include "replay/drill.h"
 
@@ -46,7 +47,19 @@ std::vector<int> leafLines(const GameTree& tree);
 // "5手目▲７七角・9手目▲１六歩".
 QString lineName(const GameTree& tree, int leaf);
 
-// A variation drill remembering lines in memory; chooser empty: leastSeenLine(memory).
-std::shared_ptr<Drill> makeVariationDrill(std::shared_ptr<LineMemory> memory, LineChooser chooser = {});
+// Lines remembered beyond the run (the training log), by their keys (TreeLines::key), so
+// the same line in another file counts as one: what is known of each key, and a line
+// played to its end.
+struct LineStore {
+    std::function<std::vector<LineSeen>(const QStringList& keys)> seen;
+    std::function<void(const QString& key, bool missed)> done;
+    bool on() const { return seen && done; }
+};
+
+// A variation drill. The replies are chosen by chooser when given, else by core
+// chooseReply over what store knows when it is on, else by leastSeenLine(memory); lines
+// played through are kept in store when it is on, else in memory.
+std::shared_ptr<Drill> makeVariationDrill(std::shared_ptr<LineMemory> memory, LineChooser chooser = {},
+                                          LineStore store = {});
 
 }  // namespace razo

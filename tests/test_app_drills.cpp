@@ -5,7 +5,12 @@
 #include <QSettings>
 #include <QtTest>
 
+#include "core/drill.h"
+#include "core/gamepos.h"
+#include "core/gametree.h"
 #include "core/pieces.h"
+#include "store/log.h"
+#include "app/form1_log.h"
 #include "replay/quiz.h"
 #include "test_app_window_support.h"
 
@@ -80,9 +85,10 @@ private slots:
     void mates();
     void defenderLeavesTheRecordsLine();
     void nonMatingCheckIsAMiss();
-    void boxMakesAnyRecordAProblem();
+    void problemByItsMovesOrTheBox();
     void problemWithoutItsAnswer();
     void boxesWaitForTheQuizAndAreKept();
+    void variationsKeptInTheLog();
 };
 
 void AppDrills::mates_data() {
@@ -102,6 +108,10 @@ void AppDrills::mates_data() {
     QTest::newRow("不成, then the mate search's line")
         << "rook-promote-or-not-5.kif"
         << "+4333HI" << 5 << 5 << "正解です。5手で詰みました（作意どおりの手数）。";
+    // The defender can only drop pawns between rook and king: useless, so 不成 mates at once.
+    QTest::newRow("不成 past useless interpositions")
+        << "useless-pawn-drops-1.kif"
+        << "+9591HI" << 1 << 1 << "正解です。1手で詰みました（作意どおりの手数）。";
 }
 
 // Every mate is right; the game goes on along the mate search's line and ends solved.
@@ -178,15 +188,20 @@ void AppDrills::nonMatingCheckIsAMiss() {
     QCOMPARE(summaries_[0].missed[0].misses, 2);
 }
 
-// A record whose header says nothing is a problem only with 「詰将棋として出題」; the
-// player then attacks even with △ chosen, and plays the whole line.
-void AppDrills::boxMakesAnyRecordAProblem() {
+// A record whose header says nothing is a problem by its moves (checks to a mate), and
+// any record with 「詰将棋として出題」; the player attacks even with △ chosen.
+void AppDrills::problemByItsMovesOrTheBox() {
     openQuiz(false);
-    startProblem(QStringLiteral("knight-silver-7.kif"));
-    QVERIFY(!w_->trainer.drilling);
+    startProblem(QStringLiteral("variations.kif"));
+    QVERIFY(!w_->trainer.drilling);  // an opening: no drill without the box
     w_->m_gototitle->trigger();
     QVERIFY(control<QFrame>(*w_, "Frame1")->isVisible());
     control<QCheckBox>(*w_, "Check3")->setChecked(true);
+    startProblem(QStringLiteral("variations.kif"));
+    QVERIFY(w_->trainer.drilling);
+    QVERIFY(razo::summarize(w_->st, w_->trainer).tsume);
+    w_->m_gototitle->trigger();
+    control<QCheckBox>(*w_, "Check3")->setChecked(false);
     startProblem(QStringLiteral("knight-silver-7.kif"), true);
     QVERIFY(w_->trainer.drilling);
     QVERIFY(w_->trainer.userFirst);
@@ -239,6 +254,51 @@ void AppDrills::boxesWaitForTheQuizAndAreKept() {
     open();
     QVERIFY(control<QCheckBox>(*w_, "Check3")->isChecked());
     QVERIFY(control<QCheckBox>(*w_, "Check4")->isChecked());
+}
+
+// With the training log, a line played to its end is kept by its key and chooses the
+// next window's line; each drilled answer is its own item, by position and move.
+void AppDrills::variationsKeptInTheLog() {
+    const QString logFile = tmp_.filePath(QStringLiteral("drill-log.sqlite"));
+    QFile::remove(logFile);
+    QStringList played;
+    for (int run = 0; run < 2; ++run) {
+        open();
+        w_->logPath = logFile;
+        QCoreApplication::processEvents();
+        QVERIFY(w_->trainingLog->log().isOn());
+        w_->summaryHook = [this](const razo::Summary& s) {
+            summaries_ << s;
+            return false;
+        };
+        control<QRadioButton>(*w_, "Option6")->click();
+        control<QCheckBox>(*w_, "Check4")->setChecked(true);
+        startProblem(QStringLiteral("variations.kif"));
+        QVERIFY(w_->trainer.drilling);
+        playOn();
+        for (const razo::LineCoverage::Line& l : summaries_.last().coverage->lines)
+            if (l.now) played << l.name;
+        razo::store::TrainingLog& log = w_->trainingLog->log();
+        QVERIFY(log.flush());
+        const razo::TreeLines lines(razo::buildGameTree(w_->trainer.asLoaded));
+        QStringList keys;
+        for (int l = 0; l < lines.count(); ++l) keys << lines.key(l);
+        const std::vector<razo::LineSeen> seen = log.linesSeen(keys);
+        QCOMPARE(int(seen.size()), 4);
+        int through = 0;
+        for (const razo::LineSeen& s : seen) through += s.times;
+        QCOMPARE(through, run + 1);
+        // The first move asked is an item of its own.
+        razo::Position start = *razo::positionFromGame(w_->trainer.asLoaded).position;
+        const razo::MoveParse first = razo::moveFromString(start, w_->st.moves[1]);
+        QVERIFY(first.move);
+        QVERIFY(log.drillItem(razo::drillKey(start, *first.move)));
+        finish();
+    }
+    // The second window has a fresh memory: only the log can have sent it elsewhere.
+    QCOMPARE(played.size(), 2);
+    QCOMPARE(played[0], QStringLiteral("本譜"));
+    QVERIFY(played[1] != played[0]);
 }
 
 QTEST_MAIN(AppDrills)

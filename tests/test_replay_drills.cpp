@@ -2,6 +2,8 @@
 // sessions as it has lines, the player's listed alternatives followed, the replies
 // chosen through a seam, the comments after their moves and the lines in the summary.
 #include <QFile>
+#include <QHash>
+#include <QSet>
 
 #include "replay/tsume_drill.h"
 #include "replay/variations.h"
@@ -35,6 +37,7 @@ private slots:
     void everyLineWithinAsManySessions();
     void listedAlternativeIsFollowedWithItsComment();
     void chooserPicksTheReplyAndItsCommentFollowsIt();
+    void storeKeepsTheLinesAcrossRuns();
     void recordWithoutVariationsIsThePlainQuiz();
     void tsumeUnpromotedMateIsFollowed();
 };
@@ -118,6 +121,45 @@ void TestReplayDrills::chooserPicksTheReplyAndItsCommentFollowsIt() {
     playAsked(fx);
     QVERIFY(fx.tr.ended);
     QCOMPARE(fx.st.lasttesu, 3);
+}
+
+// With a store (the training log), each game a fresh run's memory: the store's counts
+// choose the line, so the four lines still come round in four games, then the one
+// played longest ago; each line reaches the store once, by its key.
+void TestReplayDrills::storeKeepsTheLinesAcrossRuns() {
+    QHash<QString, LineSeen> kept;
+    QStringList done;
+    QDateTime clock = QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC);
+    LineStore store;
+    store.seen = [&kept](const QStringList& keys) {
+        std::vector<LineSeen> out;
+        for (const QString& k : keys) out.push_back(kept.value(k));
+        return out;
+    };
+    store.done = [&](const QString& key, bool missed) {
+        done << key;
+        LineSeen& s = kept[key];
+        ++s.times;
+        s.last = clock = clock.addSecs(60);
+        s.missed = missed;
+    };
+    QStringList played;
+    for (int session = 1; session <= 5; ++session) {
+        Fixture fx(Mode::Quiz);
+        fx.tr.drill = makeVariationDrill(std::make_shared<LineMemory>(), {}, store);
+        QCOMPARE(fx.start(variationsRecord(), false, QString(), QStringLiteral("v.kif")),
+                 StartResult::Started);
+        playToEnd(fx);
+        const Summary& s = fx.rec.summaries.at(0);
+        QCOMPARE(s.coverage->covered, std::min(session, 4));
+        for (const LineCoverage::Line& l : s.coverage->lines)
+            if (l.now) played << l.name;
+    }
+    QCOMPARE(played, (QStringList{"本譜", "4手目△８八角成", "3手目▲６六歩", "2手目△８四歩", "本譜"}));
+    QCOMPARE(done.size(), 5);
+    QCOMPARE(QSet<QString>(done.begin(), done.end()).size(), 4);
+    QVERIFY(done[0].startsWith(QStringLiteral("sfen ")) && done[0].contains(QStringLiteral(" moves ")));
+    QCOMPARE(done[4], done[0]);
 }
 
 // A record with one line only: no drill, the documented quiz.
