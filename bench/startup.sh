@@ -7,8 +7,9 @@
 # runs but the first read the file the one before wrote), and timed from launch until
 # their window is mapped; half a second later (the first paint done) they get SIGTERM.
 # "razo" is the trainer opening on its title panel; "study" is the trainer with the
-# study view chosen in its options, started on a sample record, timed until the study
-# window is mapped. Peak memory is the maximum resident size /usr/bin/time reports
+# study view chosen in its options, started on a sample record, timed until its window
+# (the main window, holding the study view) is mapped; the record is loaded by then.
+# Peak memory is the maximum resident size /usr/bin/time reports
 # for a run. Prints
 #   startup NAME median_ms=M max_rss_kib=K
 # per program, both the medians over the runs, then the ratios to the floor. The
@@ -119,7 +120,7 @@ echo game.csa >"$work/study/args"
 measured=(razo study)
 for _ in $(seq 1 "$runs"); do
     run_once razo razo
-    if [ ${#measured[@]} = 2 ] && ! run_once study "razo 研究"; then
+    if [ ${#measured[@]} = 2 ] && ! run_once study razo; then
         echo "startup: the study view was not measured (its window did not open)" >&2
         measured=(razo)
     fi
