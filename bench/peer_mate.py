@@ -9,13 +9,12 @@
 # can find a shorter mate than the checks-only one a tsume asks for. USI reports the
 # mate in plies. Exit 1 when the engine is missing.
 #   bench/peer_mate.py PROBLEMS [ENGINE]
-import json, os, shutil, subprocess, sys, time
+import json, os, sys, time
+
+from usi_engine import Engine
 
 problems_file = sys.argv[1]
 engine = sys.argv[2] if len(sys.argv) > 2 else "/usr/games/fairy-stockfish"
-if not shutil.which(engine):
-    print("peer: fairy-stockfish is not installed", file=sys.stderr)
-    sys.exit(1)
 problems = []
 for line in open(problems_file, encoding="utf-8"):
     cells = [c.strip() for c in line.split("|")]
@@ -23,25 +22,16 @@ for line in open(problems_file, encoding="utf-8"):
         continue
     problems.append((cells[0], int(cells[1]), cells[2], cells[3].split()))
 
-p = subprocess.Popen([engine], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
-def send(s):
-    p.stdin.write(s + "\n")
-def wait_for(word):
-    while True:
-        line = p.stdout.readline()
-        if not line:
-            raise SystemExit("peer: the engine stopped")
-        if line.startswith(word):
-            return line
-send("usi")
-send("setoption name UCI_Variant value shogi")
-send("setoption name Threads value 1")
-send("isready")
-wait_for("readyok")
+try:
+    e = Engine(engine, ["UCI_Variant value shogi", "Threads value 1"])
+except FileNotFoundError:
+    print("peer: fairy-stockfish is not installed", file=sys.stderr)
+    sys.exit(1)
+send, wait_for = e.send, e.wait_for
 def cpu_seconds(pid):
     fields = open(f"/proc/{pid}/stat").read().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
-cpu_start = cpu_seconds(p.pid)
+cpu_start = cpu_seconds(e.pid)
 total = 0.0
 solved = same = 0
 for name, plies, sfen, first in problems:
@@ -54,9 +44,7 @@ for name, plies, sfen, first in problems:
     send(f"go mate {moves}")
     score = None
     while True:
-        line = p.stdout.readline()
-        if not line:
-            raise SystemExit("peer: the engine stopped")
+        line = e.readline()
         if " score mate " in line:
             score = int(line.split(" score mate ")[1].split()[0])
         if line.startswith("bestmove"):
@@ -68,7 +56,7 @@ for name, plies, sfen, first in problems:
         same += score == plies and best in first
     else:
         print(f"peer: {name}: no mate reported (bestmove {best})", file=sys.stderr)
-cpu = cpu_seconds(p.pid) - cpu_start
+cpu = cpu_seconds(e.pid) - cpu_start
 send("quit")
-p.wait(timeout=10)
+e.p.wait(timeout=10)
 print(json.dumps({"ms": round(cpu * 1000, 2), "wall_ms": round(total * 1000, 2), "solved": solved, "same": same, "of": len(problems)}))

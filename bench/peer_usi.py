@@ -5,31 +5,22 @@
 # info line. Prints one JSON line {"nps": ..., "positions": ...}. Exit 1 when the engine is
 # missing.
 #   bench/peer_usi.py SFENS_FILE [NODES] [ENGINE]
-import json, shutil, subprocess, sys, time
+import json, sys, time
+
+from usi_engine import Engine
 
 sfens = [l.strip() for l in open(sys.argv[1], encoding="utf-8") if l.strip()]
 nodes_each = int(sys.argv[2]) if len(sys.argv) > 2 else 300000
 engine = sys.argv[3] if len(sys.argv) > 3 else "/usr/games/fairy-stockfish"
-if not shutil.which(engine) or not sfens:
-    print("peer: fairy-stockfish is not installed or no positions", file=sys.stderr)
+if not sfens:
+    print("peer: no positions", file=sys.stderr)
     sys.exit(1)
-p = subprocess.Popen([engine], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
-def send(s):
-    p.stdin.write(s + "\n")
-    p.stdin.flush()
-def wait_for(word):
-    while True:
-        line = p.stdout.readline()
-        if not line:
-            raise SystemExit("peer: the engine stopped")
-        if line.startswith(word):
-            return line
-send("usi")
-wait_for("usiok")
-for o in ("Threads value 1", "USI_Hash value 64", "MultiPV value 1"):
-    send("setoption name " + o)
-send("isready")
-wait_for("readyok")
+try:
+    e = Engine(engine, ["Threads value 1", "USI_Hash value 64", "MultiPV value 1"])
+except FileNotFoundError:
+    print("peer: fairy-stockfish is not installed", file=sys.stderr)
+    sys.exit(1)
+send = e.send
 send("usinewgame")
 total_nodes, total_s = 0, 0.0
 for sfen in sfens:
@@ -38,9 +29,7 @@ for sfen in sfens:
     send("go nodes %d" % nodes_each)
     last = 0
     while True:
-        line = p.stdout.readline()
-        if not line:
-            raise SystemExit("peer: the engine stopped")
+        line = e.readline()
         words = line.split()
         if words and words[0] == "info" and "nodes" in words:
             i = words.index("nodes")
@@ -51,5 +40,5 @@ for sfen in sfens:
     total_s += time.perf_counter() - start
     total_nodes += last
 send("quit")
-p.wait(timeout=5)
+e.p.wait(timeout=5)
 print(json.dumps({"nps": total_nodes / total_s if total_s else 0, "positions": len(sfens)}))
