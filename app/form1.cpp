@@ -353,6 +353,8 @@ void Form1::closeEvent(QCloseEvent* e) {
 
 // A session ending (logout) sends TERM and soon KILL: nothing may wait for the user.
 void Form1::saveForTermination() {
+    // The move made just before the signal is already on the board: it is logged too.
+    razo::trainerSettle(st, trainer, ui);
     saveSettings(true);
     trainingLog->closeLog();
 }

@@ -166,6 +166,8 @@ struct Trainer {
     // The user's move is on screen and the reply waits for the pause to end (Ui::after):
     // every input is dropped until it is played.
     bool pausing = false;
+    // The ply answered in 並べ whose record waits for the reply, 0 none (trainerSettle).
+    int answerDue = 0;
     std::vector<Snapshot> history;  // one per request, the current one last
     // Where and why the game stops early: the record goes on with a move that cannot be
     // played. Empty for a record played to its own end.
@@ -219,6 +221,9 @@ void trainerHint(Game& st, Trainer& tr, Picture& pic, const Ui& ui);
 void trainerBack(Game& st, Trainer& tr, Picture& pic, const Ui& ui);
 // 「x」 and 「<」: the guidance hidden or shown again, in the middle of a move too.
 void trainerHideGuidance(Trainer& tr, bool hidden);
+// The program ends now: an answer that waits for the reply's pause is recorded at once,
+// so the log keeps it (a later record of the same ply is a no-op).
+void trainerSettle(Game& st, Trainer& tr, const Ui& ui);
 // Leaving a game through the menu: shows the summary of a quiz game with answers.
 void trainerLeave(Game& st, Trainer& tr, const Ui& ui);
 

@@ -279,6 +279,7 @@ StartResult startTraining(Game& st, Trainer& tr, Picture& pic, const Ui& ui, con
     tr.ended = false;
     tr.history.clear();
     tr.pausing = false;
+    tr.answerDue = 0;
     tr.records.clear();
     tr.revealNotes.clear();
     tr.stopNote.clear();

@@ -100,6 +100,10 @@ bool trainerVerdict(Trainer& tr, const Ui& ui, int ply, Verdict v) {
     return false;
 }
 
+void trainerSettle(Game& st, Trainer& tr, const Ui& ui) {
+    if (const int ply = std::exchange(tr.answerDue, 0); ply > 0) record(st, tr, ui, ply, false);
+}
+
 void trainerLeave(Game& st, Trainer& tr, const Ui& ui) {
     if (rulesOf(tr.mode).summary && !tr.ended && !tr.records.isEmpty() && ui.showSummary)
         ui.showSummary(summarize(st, tr));

@@ -180,10 +180,14 @@ void trainerPress(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
     tr.pausing = true;  // until the reply is on the board
     const bool moved = boardPress(st, pic, ui, [&st, &tr, &pic, ui, tesuBefore] {
         tr.pausing = false;
+        tr.answerDue = 0;
         record(st, tr, ui, tesuBefore, false);
         finishDocumented(st, tr, pic, ui, tesuBefore, false);
     });
-    if (moved) return;
+    if (moved) {
+        if (tr.pausing) tr.answerDue = tesuBefore;
+        return;
+    }
     tr.pausing = false;
     if (!heldBefore && !st.held().isEmpty()) {
         tr.lift = Lift{Lift::Board, x, y, 0, 0};

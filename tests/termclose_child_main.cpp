@@ -3,15 +3,18 @@
 // saves differ from none), then opens WHAT and prints "ready" from inside it:
 // box (a message box), summary (the end-of-game summary, reached by giving up the
 // only move of a quiz game, so a handler is running under it), quit (the 終了
-// question), pause (the wait before a reply).
+// question), pause (the wait before a reply), move (the player's move in 並べ made
+// through the board, the reply's pause running).
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QtTest>
 #include <cstdio>
 
+#include "app/boardview.h"
 #include "app/folderlist.h"
 #include "app/form1.h"
 #include "app/termclose.h"
@@ -29,6 +32,15 @@ int main(int argc, char** argv) {
         record.write("P-51OU\r\nP+59OU\r\nP+00KA\r\n+\r\n+0055KA\r\n") < 0)
         return 65;
     record.close();
+    QFile game(args[2] + QStringLiteral("/two.csa"));
+    if (!game.open(QIODevice::WriteOnly) ||
+        game.write("P1-KY-KE-GI-KI-OU-KI-GI-KE-KY\r\nP2 * -HI *  *  *  *  * -KA * \r\n"
+                   "P3-FU-FU-FU-FU-FU-FU-FU-FU-FU\r\nP4 *  *  *  *  *  *  *  *  * \r\n"
+                   "P5 *  *  *  *  *  *  *  *  * \r\nP6 *  *  *  *  *  *  *  *  * \r\n"
+                   "P7+FU+FU+FU+FU+FU+FU+FU+FU+FU\r\nP8 * +KA *  *  *  *  * +HI * \r\n"
+                   "P9+KY+KE+GI+KI+OU+KI+GI+KE+KY\r\n+\r\n+7776FU\r\n-3334FU\r\n") < 0)
+        return 65;
+    game.close();
     Form1 w(args[1]);
     razo::closeOnTerminate(&w, [&w] { w.saveForTermination(); });
     w.show();
@@ -43,11 +55,22 @@ int main(int argc, char** argv) {
             w.Command3->click();  // 進める
         } else if (what == u"quit") w.m_ende->trigger();
         else if (what == u"pause") w.pauseMs(60000);
+        else if (what == u"move") {
+            w.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("60000"));
+            w.startFile(w.Dir1->path() + QStringLiteral("/two.csa"));
+            // The centres of 7七 and 7六 on the documented board.
+            auto* board = w.findChild<razo::BoardView*>(QStringLiteral("Picture1"));
+            for (const int rank : {7, 6}) {
+                const QPoint at(1 + 12 + int(2.5 * 353 / 9), 1 + 11 + int((rank - 0.5) * 42));
+                QTest::mouseMove(board, at);
+                QTest::mouseClick(board, Qt::LeftButton, {}, at);
+            }
+        }
     });
     // Runs inside the nested event loop of whatever was opened.
     QTimer ready;
-    QObject::connect(&ready, &QTimer::timeout, &ready, [&ready, what] {
-        if (what != u"pause" && !QApplication::activeModalWidget()) return;
+    QObject::connect(&ready, &QTimer::timeout, &ready, [&ready, &w, what] {
+        if (what == u"move" ? !w.pausing() : what != u"pause" && !QApplication::activeModalWidget()) return;
         std::printf("ready\n");
         std::fflush(stdout);
         ready.stop();

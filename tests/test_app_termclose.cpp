@@ -32,6 +32,7 @@ void TestAppTermclose::savesAndEnds_data() {
     QTest::newRow("end-of-game summary") << QStringLiteral("summary");
     QTest::newRow("quit question") << QStringLiteral("quit");
     QTest::newRow("pause before a reply") << QStringLiteral("pause");
+    QTest::newRow("player's move in the reply's pause") << QStringLiteral("move");
 }
 
 void TestAppTermclose::savesAndEnds() {
@@ -64,8 +65,8 @@ void TestAppTermclose::savesAndEnds() {
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QCOMPARE(child.exitCode(), 0);
     QVERIFY2(bytesOf(ini).contains("kifu-folder"), bytesOf(ini).constData());
-    if (what != u"summary") return;
-    // The given-up move reached the training log too.
+    if (what != u"summary" && what != u"move") return;
+    // The given-up move, and the move made just before the signal, reached the log too.
     const QString log = dir.filePath(QStringLiteral("data/razo/razo-log.sqlite"));
     QVERIFY(QFileInfo::exists(log));
     {
@@ -73,9 +74,10 @@ void TestAppTermclose::savesAndEnds() {
         db.setDatabaseName(log);
         QVERIFY(db.open());
         QSqlQuery q(db);
-        QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM answer WHERE gave_up = 1")));
+        QVERIFY(q.exec(QStringLiteral("SELECT count(*), sum(gave_up) FROM answer")));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt(), 1);
+        QCOMPARE(q.value(1).toInt(), what == u"summary" ? 1 : 0);
     }
     QSqlDatabase::removeDatabase(QStringLiteral("look"));
 }
