@@ -3,7 +3,11 @@
 // 1600x1600 device pixels (a large screen).
 #include <benchmark/benchmark.h>
 
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QPainter>
+#include <QTimer>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -11,6 +15,7 @@
 #include "core/position.h"
 #include "core/komamove.h"
 #include "core/record.h"
+#include "study/komaoto.h"
 #include "study/studyboard.h"
 
 namespace {
@@ -162,3 +167,53 @@ void BM_StudyCopy(benchmark::State& state) {
 BENCHMARK(BM_StudyCopy)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// The sound of a move: from the call that plays it to the moment the audio output has
+// started it. Arg 0: the sounds loaded beforehand, as the study view does once its window
+// is up; arg 1: loaded by the first play itself. Median and worst are counters, in ms.
+// Needs an audio output (a sound server with a null sink will do); skipped without one.
+void BM_KomaOtoLatency(benchmark::State& state) {
+    const bool cold = state.range(0) == 1;
+    auto settle = [](int ms) {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    std::unique_ptr<razo::KomaOto> oto = std::make_unique<razo::KomaOto>();
+    if (!oto->hasAudio()) {
+        state.SkipWithError("no audio output: sound latency not measured");
+        return;
+    }
+    std::vector<double> ms;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (cold || ms.empty()) {
+            oto = std::make_unique<razo::KomaOto>();
+            if (!cold) {
+                oto->prepare();
+                settle(500);
+            }
+        }
+        state.ResumeTiming();
+        QEventLoop loop;
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
+        QObject::connect(oto.get(), &razo::KomaOto::started, &loop, &QEventLoop::quit);
+        QElapsedTimer t;
+        t.start();
+        oto->play(razo::PieceSound::PutDown);
+        guard.start(2000);
+        loop.exec();
+        const double took = t.nsecsElapsed() / 1e6;
+        state.SetIterationTime(took / 1000.0);
+        ms.push_back(took);
+        state.PauseTiming();
+        settle(400);  // the click has faded before the next one
+        state.ResumeTiming();
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["worst_ms"] = ms.back();
+}
+BENCHMARK(BM_KomaOtoLatency)->Arg(0)->Arg(1)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -45,7 +45,28 @@ fi
 export RAZO_KIF_RECORDS="$kif_records"
 
 out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+sound_pid=""
+cleanup() {
+    [ -n "$sound_pid" ] && kill "$sound_pid" 2>/dev/null && wait "$sound_pid" 2>/dev/null
+    rm -rf "$out"
+}
+trap cleanup EXIT
+
+# The sound latency row needs an audio output. Where PulseAudio is installed, one
+# server of our own with a null sink stands in for the speakers (a machine's own
+# server is never touched: the runtime folder is ours); without it that row is skipped.
+if command -v pulseaudio >/dev/null; then
+    mkdir -p -m 700 "$out/pulse"
+    XDG_RUNTIME_DIR="$out" pulseaudio -n --daemonize=no --exit-idle-time=-1 --disable-shm \
+        -L "module-null-sink sink_name=bench" -L module-native-protocol-unix >"$out/pulse.log" 2>&1 &
+    sound_pid=$!
+    for _ in $(seq 1 100); do
+        [ -S "$out/pulse/native" ] && break
+        sleep 0.05
+    done
+else
+    echo "bench: pulseaudio is not installed; the sound latency row is skipped"
+fi
 
 # Three repetitions, medians reported: on a shared machine one unlucky run of a row
 # would otherwise decide its ratio. A flag given on the command line comes later and wins.
@@ -179,6 +200,13 @@ if nps and p and p.get("nps"):
     verdict("nodes/s through razo / driven directly", nps["nps"] / p["nps"], ">=", 0.95, 3)
 if lag:
     verdict("longest event-loop stall during a record analysis (ms)", lag["max_lag_ms"], "<=", 50, 0)
+oto = row("BM_KomaOtoLatency/0")
+if oto:
+    print(f"sound latency, loaded beforehand: median {oto['median_ms']:.1f} ms, worst {oto['worst_ms']:.1f} ms")
+    verdict("worst sound latency after the move (ms)", oto["worst_ms"], "<=", 50, 1)
+cold = row("BM_KomaOtoLatency/1")
+if cold:
+    print(f"sound latency, loaded by the first play: median {cold['median_ms']:.1f} ms, worst {cold['worst_ms']:.1f} ms")
 ratio("DrillJosekiTree / DrillMainLines (10,000 nodes against 10,000 moves)", "BM_DrillJosekiTree", "BM_DrillMainLines", 1)
 p = peer(7)
 if "BM_TsumeSet" in rows and p:

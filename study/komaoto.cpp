@@ -44,6 +44,9 @@ QSoundEffect* KomaOto::effect(PieceSound s) {
     if (!e) {
         // Loaded on first use, so a machine that never plays a sound never opens a device.
         e = new QSoundEffect(this);
+        connect(e, &QSoundEffect::playingChanged, this, [this, e, s] {
+            if (e->isPlaying()) emit started(s);
+        });
         e->setSource(QUrl(s == PieceSound::Capture ? QStringLiteral("qrc:/sounds/koma-capture.wav")
                                                    : QStringLiteral("qrc:/sounds/koma.wav")));
     }
@@ -52,6 +55,12 @@ QSoundEffect* KomaOto::effect(PieceSound s) {
     Q_UNUSED(s);
     return nullptr;
 #endif
+}
+
+void KomaOto::prepare() {
+    if (!enabled_ || !hasAudio()) return;
+    effect(PieceSound::PutDown);
+    effect(PieceSound::Capture);
 }
 
 void KomaOto::play(PieceSound s) {

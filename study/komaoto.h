@@ -43,8 +43,15 @@ public:
     void removeListener(SoundListener* l);
 
     void play(PieceSound s);
+    // Loads both sounds now (when on and the machine has audio), so the first move is
+    // heard as soon as the later ones: a sound loaded on first play starts late.
+    void prepare();
     // Whether sounds reach a speaker on this machine.
     bool hasAudio() const;
+
+signals:
+    // A sound has started at the speaker (never without an audio output).
+    void started(razo::PieceSound s);
 
 private:
     QSoundEffect* effect(PieceSound s);
