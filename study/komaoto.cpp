@@ -1,19 +1,25 @@
 #include "study/komaoto.h"
 
+#include <QCoreApplication>
+#include <QLibrary>
 #include <algorithm>
 
-#ifdef RAZO_HAVE_MULTIMEDIA
-#include <QAudioDevice>
-#include <QMediaDevices>
-#include <QSoundEffect>
-#endif
-
-// The sounds live in a static library: its resources are only linked in when asked for.
-static void initSoundResources() { Q_INIT_RESOURCE(sounds); }
+#include "study/soundoutput.h"
 
 namespace razo {
 
-KomaOto::KomaOto(QObject* parent) : QObject(parent) { initSoundResources(); }
+namespace {
+
+// Beside the program (a build folder), where the package puts it, then the build
+// folder this copy was made in (the tests run from a folder below it).
+QStringList moduleFolders() {
+    return {QCoreApplication::applicationDirPath(), QStringLiteral(RAZO_SOUND_INSTALL_DIR),
+            QStringLiteral(RAZO_SOUND_BUILD_DIR)};
+}
+
+}  // namespace
+
+KomaOto::KomaOto(QObject* parent) : QObject(parent) {}
 
 KomaOto::~KomaOto() = default;
 
@@ -25,54 +31,41 @@ void KomaOto::addListener(SoundListener* l) {
 
 void KomaOto::removeListener(SoundListener* l) { std::erase(listeners_, l); }
 
-bool KomaOto::hasAudio() const {
-#ifdef RAZO_HAVE_MULTIMEDIA
-    if (!probed_) {
-        auto* self = const_cast<KomaOto*>(this);
-        self->probed_ = true;
-        self->audio_ = !QMediaDevices::defaultAudioOutput().isNull();
+SoundOutput* KomaOto::output() const {
+    if (loaded_) return output_.get();
+    loaded_ = true;
+    for (const QString& folder : moduleFolders()) {
+        // Never unloaded: the sounds it made may still be finishing at exit.
+        QLibrary lib(folder + QStringLiteral("/razo-sound"));
+        if (!lib.load()) continue;
+        if (auto make = reinterpret_cast<RazoSoundFactory>(lib.resolve(RAZO_SOUND_FACTORY))) {
+            output_.reset(make());
+            auto* self = const_cast<KomaOto*>(this);
+            output_->started = [self](int which) {
+                emit self->started(which == 1 ? PieceSound::Capture : PieceSound::PutDown);
+            };
+            break;
+        }
     }
-    return audio_;
-#else
-    return false;
-#endif
+    return output_.get();
 }
 
-QSoundEffect* KomaOto::effect(PieceSound s) {
-#ifdef RAZO_HAVE_MULTIMEDIA
-    QSoundEffect*& e = s == PieceSound::Capture ? capture_ : put_;
-    if (!e) {
-        // Loaded on first use, so a machine that never plays a sound never opens a device.
-        e = new QSoundEffect(this);
-        connect(e, &QSoundEffect::playingChanged, this, [this, e, s] {
-            if (e->isPlaying()) emit started(s);
-        });
-        e->setSource(QUrl(s == PieceSound::Capture ? QStringLiteral("qrc:/sounds/koma-capture.wav")
-                                                   : QStringLiteral("qrc:/sounds/koma.wav")));
-    }
-    return e;
-#else
-    Q_UNUSED(s);
-    return nullptr;
-#endif
+bool KomaOto::hasAudio() const {
+    SoundOutput* o = output();
+    return o && o->hasAudio();
 }
 
 void KomaOto::prepare() {
     if (!enabled_ || !hasAudio()) return;
-    effect(PieceSound::PutDown);
-    effect(PieceSound::Capture);
+    output()->load(0);
+    output()->load(1);
 }
 
 void KomaOto::play(PieceSound s) {
     if (!enabled_) return;
     for (SoundListener* l : listeners_) l->soundPlayed(s, volume_);
     if (volume_ == 0 || !hasAudio()) return;
-#ifdef RAZO_HAVE_MULTIMEDIA
-    if (QSoundEffect* e = effect(s)) {
-        e->setVolume(volume_ / 100.0);
-        e->play();
-    }
-#endif
+    output()->play(s == PieceSound::Capture ? 1 : 0, volume_ / 100.0);
 }
 
 }  // namespace razo

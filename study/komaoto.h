@@ -1,17 +1,20 @@
 #pragma once
 // The sound of the pieces (駒音): a wooden click when a piece is put down and a heavier
 // knock for a capture. Listeners hear of every sound (the tests count them without any
-// audio device); the speakers only when Qt Multimedia is built in and the machine has
-// an audio output. Without one nothing is played and nothing is said.
+// audio device); the speakers only when the sound module (razo-sound, Qt Multimedia) is
+// there and the machine has an audio output. Without either nothing is played and
+// nothing is said.
 #include <QObject>
 #include <QString>
+#include <memory>
 #include <vector>
 
 #include "core/position.h"
 
-class QSoundEffect;
 
 namespace razo {
+
+class SoundOutput;
 
 enum class PieceSound { PutDown, Capture };
 
@@ -54,14 +57,14 @@ signals:
     void started(razo::PieceSound s);
 
 private:
-    QSoundEffect* effect(PieceSound s);
+    // The module's output, loaded at the first call; null when there is none.
+    SoundOutput* output() const;
 
     bool enabled_ = true;
     int volume_ = 70;
     std::vector<SoundListener*> listeners_;
-    QSoundEffect* put_ = nullptr;
-    QSoundEffect* capture_ = nullptr;
-    bool probed_ = false, audio_ = false;
+    mutable std::unique_ptr<SoundOutput> output_;
+    mutable bool loaded_ = false;
 };
 
 }  // namespace razo

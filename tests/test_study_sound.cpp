@@ -1,12 +1,15 @@
 // The sound of the pieces without an audio device: listeners hear a put-down or a
-// capture for each move, nothing when 駒音 is off, and the sounds themselves are in the
-// program as short WAV files.
+// capture for each move, nothing when 駒音 is off, and the sounds themselves are short
+// WAV files inside the sound module the program loads at the first sound.
 #include <QFile>
+#include <QLibrary>
 #include <QtEndian>
 #include <QtTest>
+#include <memory>
 
 #include "core/gamepos.h"
 #include "study/komaoto.h"
+#include "study/soundoutput.h"
 
 using namespace razo;
 
@@ -29,6 +32,7 @@ private slots:
     void offAndVolume();
     void soundsAreBuiltIn_data();
     void soundsAreBuiltIn();
+    void noOutputIsSilent();
 };
 
 // ▲７六歩 △３四歩 ▲２二角成 △同銀: two put-downs, then two captures.
@@ -76,7 +80,12 @@ void StudySoundTest::soundsAreBuiltIn_data() {
 // 16-bit mono PCM, shorter than a third of a second, and not silent.
 void StudySoundTest::soundsAreBuiltIn() {
     QFETCH(QString, path);
-    KomaOto oto;  // brings in the sounds
+    QLibrary module(QStringLiteral(RAZO_BINARY_DIR "/razo-sound"));
+    if (!module.load()) QSKIP("the sound module was not built (no Qt Multimedia)");
+    auto make = reinterpret_cast<RazoSoundFactory>(module.resolve(RAZO_SOUND_FACTORY));
+    QVERIFY2(make, "the module exports no factory");
+    const std::unique_ptr<SoundOutput> output(make());  // brings in the sounds
+    QVERIFY(output);
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray wav = f.readAll();
@@ -94,6 +103,22 @@ void StudySoundTest::soundsAreBuiltIn() {
     for (qsizetype i = 44; i + 1 < wav.size(); i += 2)
         peak = qMax(peak, qAbs(int(qFromLittleEndian<qint16>(wav.constData() + i))));
     QVERIFY(peak > 10000);
+}
+
+// Without an audio output (as here: offscreen, no sound server) the sounds are asked
+// for, heard by the listeners, and nothing else happens, loaded or not.
+void StudySoundTest::noOutputIsSilent() {
+    qputenv("PULSE_SERVER", "unix:/nonexistent/razo-test");
+    KomaOto oto;
+    Counter c;
+    oto.addListener(&c);
+    int started = 0;
+    connect(&oto, &KomaOto::started, this, [&started] { ++started; });
+    oto.prepare();
+    oto.play(PieceSound::PutDown);
+    QTest::qWait(50);
+    QCOMPARE(c.put, 1);
+    if (!oto.hasAudio()) QCOMPARE(started, 0);
 }
 
 QTEST_MAIN(StudySoundTest)
