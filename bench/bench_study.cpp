@@ -3,9 +3,11 @@
 // 1600x1600 device pixels (a large screen).
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPainter>
+#include <QProcess>
 #include <QTimer>
 #include <algorithm>
 #include <cstring>
@@ -168,10 +170,12 @@ BENCHMARK(BM_StudyCopy)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-// The sound of a move: from the call that plays it to the moment the audio output has
-// started it. Arg 0: the sounds loaded beforehand, as the study view does once its window
-// is up; arg 1: loaded by the first play itself. Median and worst are counters, in ms.
-// Needs an audio output (a sound server with a null sink will do); skipped without one.
+// The sound of a move: from the call that plays it until it is heard, i.e. until the
+// first loud samples come out of the sound server's monitor of the output (parec
+// reading it with a 2 ms buffer, so the figure is an upper bound). Arg 0: the sounds
+// loaded beforehand, as the study view does once its window is up; arg 1: loaded by
+// the first play itself. Median and worst are counters, in ms. Needs a PulseAudio
+// server (bench/run.sh starts one with a null sink) and parec; skipped without them.
 void BM_KomaOtoLatency(benchmark::State& state) {
     const bool cold = state.range(0) == 1;
     auto settle = [](int ms) {
@@ -184,6 +188,28 @@ void BM_KomaOtoLatency(benchmark::State& state) {
         state.SkipWithError("no audio output: sound latency not measured");
         return;
     }
+    QProcess ear;
+    ear.start(QStringLiteral("parec"), {QStringLiteral("--device=@DEFAULT_MONITOR@"), QStringLiteral("--raw"),
+                                        QStringLiteral("--format=s16le"), QStringLiteral("--channels=1"),
+                                        QStringLiteral("--rate=48000"), QStringLiteral("--latency-msec=2")});
+    if (!ear.waitForStarted(3000)) {
+        state.SkipWithError("parec is missing: sound latency not measured");
+        return;
+    }
+    settle(300);
+    QElapsedTimer clock;
+    clock.start();
+    qint64 heard = -1;  // ns on clock when loud samples last arrived
+    QObject::connect(&ear, &QProcess::readyReadStandardOutput, &ear, [&] {
+        const QByteArray pcm = ear.readAllStandardOutput();
+        for (qsizetype i = 0; i + 1 < pcm.size(); i += 2) {
+            const int v = qint16(quint8(pcm[i]) | quint8(pcm[i + 1]) << 8);
+            if (v > 2000 || v < -2000) {
+                if (heard < 0) heard = clock.nsecsElapsed();
+                return;
+            }
+        }
+    });
     std::vector<double> ms;
     for (auto _ : state) {
         state.PauseTiming();
@@ -194,24 +220,23 @@ void BM_KomaOtoLatency(benchmark::State& state) {
                 settle(500);
             }
         }
+        heard = -1;
+        ear.readAllStandardOutput();
         state.ResumeTiming();
-        QEventLoop loop;
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
-        QObject::connect(oto.get(), &razo::KomaOto::started, &loop, &QEventLoop::quit);
-        QElapsedTimer t;
-        t.start();
+        const qint64 t0 = clock.nsecsElapsed();
         oto->play(razo::PieceSound::PutDown);
-        guard.start(2000);
-        loop.exec();
-        const double took = t.nsecsElapsed() / 1e6;
+        while (heard < 0 && clock.nsecsElapsed() - t0 < 2'000'000'000) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        }
+        const double took = ((heard < 0 ? clock.nsecsElapsed() : heard) - t0) / 1e6;
         state.SetIterationTime(took / 1000.0);
         ms.push_back(took);
         state.PauseTiming();
-        settle(400);  // the click has faded before the next one
+        settle(600);  // the click has faded before the next one
         state.ResumeTiming();
     }
+    ear.kill();
+    ear.waitForFinished(1000);
     std::sort(ms.begin(), ms.end());
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["worst_ms"] = ms.back();

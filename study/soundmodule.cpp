@@ -1,15 +1,22 @@
 // The razo-sound module: QSoundEffect behind the SoundOutput seam, with the sounds'
-// WAV files as its own resources.
+// WAV files as its own resources (they register themselves when the module is loaded).
 #include <QAudioDevice>
 #include <QMediaDevices>
+#include <QObject>
 #include <QSoundEffect>
+#include <QTimer>
 #include <QUrl>
-#include <array>
-#include <memory>
 
 #include "study/soundoutput.h"
 
 namespace {
+
+QUrl sourceOf(int which) {
+    return QUrl(which == 1 ? QStringLiteral("qrc:/sounds/koma-capture.wav") : QStringLiteral("qrc:/sounds/koma.wav"));
+}
+
+// Longer than either sound: an effect that never reports its end is let go by then.
+constexpr int kLongestSoundMs = 3000;
 
 class QtSoundOutput final : public razo::SoundOutput {
 public:
@@ -20,33 +27,40 @@ public:
         }
         return audio_;
     }
-    void load(int which) override { effect(which); }
+    // Opens the output and decodes the sound once, so the first move is not the one
+    // that pays for it.
+    void load(int which) override {
+        auto* e = new QSoundEffect(&owner_);
+        e->setSource(sourceOf(which));
+        QTimer::singleShot(kLongestSoundMs, e, &QObject::deleteLater);
+    }
+    // A fresh effect for every sound: one effect played again and again falls silent
+    // after a few plays on PulseAudio (Qt 6.4), stuck as playing. Loading our short
+    // WAV from the resources takes about a millisecond.
     void play(int which, double volume) override {
-        QSoundEffect* e = effect(which);
+        auto* e = new QSoundEffect(&owner_);
         e->setVolume(volume);
-        e->play();
+        QObject::connect(e, &QSoundEffect::playingChanged, e, [this, e, which, began = false]() mutable {
+            if (e->isPlaying()) {
+                began = true;
+                if (started) started(which);
+            } else if (began) {
+                e->deleteLater();
+            }
+        });
+        QObject::connect(e, &QSoundEffect::statusChanged, e, [e] {
+            if (e->status() == QSoundEffect::Error) e->deleteLater();
+        });
+        QTimer::singleShot(kLongestSoundMs, e, &QObject::deleteLater);
+        e->setSource(sourceOf(which));
+        e->play();  // played as soon as it is loaded
     }
 
 private:
-    QSoundEffect* effect(int which) {
-        const size_t i = which == 1 ? 1 : 0;
-        if (!effects_[i]) {
-            effects_[i] = std::make_unique<QSoundEffect>();
-            QSoundEffect* e = effects_[i].get();
-            QObject::connect(e, &QSoundEffect::playingChanged, e, [this, e, i] {
-                if (e->isPlaying() && started) started(int(i));
-            });
-            e->setSource(QUrl(i == 1 ? QStringLiteral("qrc:/sounds/koma-capture.wav")
-                                     : QStringLiteral("qrc:/sounds/koma.wav")));
-        }
-        return effects_[i].get();
-    }
-
+    QObject owner_;  // the effects still sounding
     bool probed_ = false, audio_ = false;
-    std::array<std::unique_ptr<QSoundEffect>, 2> effects_;
 };
 
 }  // namespace
 
-// The WAV resources register themselves when the module is loaded.
 extern "C" Q_DECL_EXPORT razo::SoundOutput* razo_sound_output() { return new QtSoundOutput; }
