@@ -9,8 +9,8 @@
 # "razo" is the trainer opening on its title panel; "study" is the trainer with the
 # study view chosen in its options, started on a sample record, timed until its window
 # (the main window, holding the study view) is mapped; the record is loaded by then.
-# Peak memory is the maximum resident size /usr/bin/time reports
-# for a run. Prints
+# Peak memory is the program's own peak resident size (VmHWM) just before it is
+# closed; the engine the trainer starts is a process of its own and is not counted. Prints
 #   startup NAME median_ms=M max_rss_kib=K
 # per program, both the medians over the runs, then the ratios to the floor. The
 # trainer runs with data and configuration folders of its own: without LOG it starts
@@ -95,9 +95,11 @@ run_once() {
         # Let the first paint finish so the peak includes it, then close.
         sleep 0.5
         child=$(ps -o pid= --ppid "$timer" | tr -d ' ')
+        # The program's own peak (VmHWM): what /usr/bin/time reports would also take in
+        # the engine process the trainer starts and waits for at exit.
+        awk '/^VmHWM:/ { print $2 }' "/proc/$child/status" >>"$dir/rss"
         kill -TERM "$child"
         wait "$timer" || true
-        grep -E '^[0-9]+$' "$dir/rss.one" >>"$dir/rss"
     )
 }
 
