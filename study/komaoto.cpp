@@ -10,11 +10,12 @@ namespace razo {
 
 namespace {
 
-// Beside the program (a build folder), where the package puts it, then the build
-// folder this copy was made in (the tests run from a folder below it).
+// Beside the program (a build folder), where the install puts it relative to the
+// program (bin/../lib/razo, wherever the prefix is), then the build folder this copy
+// was made in (the tests run from a folder below it).
 QStringList moduleFolders() {
-    return {QCoreApplication::applicationDirPath(), QStringLiteral(RAZO_SOUND_INSTALL_DIR),
-            QStringLiteral(RAZO_SOUND_BUILD_DIR)};
+    const QString here = QCoreApplication::applicationDirPath();
+    return {here, here + QStringLiteral("/../" RAZO_SOUND_LIBDIR), QStringLiteral(RAZO_SOUND_BUILD_DIR)};
 }
 
 }  // namespace
