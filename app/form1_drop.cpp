@@ -21,7 +21,7 @@
 #include "app/cmdline.h"
 #include "app/folderlist.h"
 #include "app/form1.h"
-#include "core/loadany.h"
+#include "core/formats/loadany.h"
 
 namespace {
 

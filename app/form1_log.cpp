@@ -15,7 +15,7 @@
 
 #include "app/form1.h"
 #include "app/stats.h"
-#include "core/loadany.h"
+#include "core/formats/loadany.h"
 #include "store/recordhash.h"
 
 namespace razo {

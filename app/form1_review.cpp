@@ -11,7 +11,7 @@
 #include "app/form1.h"
 #include "app/form1_log.h"
 #include "app/stats.h"
-#include "core/loadany.h"
+#include "core/formats/loadany.h"
 #include "store/recordhash.h"
 
 namespace razo {

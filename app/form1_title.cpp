@@ -12,7 +12,7 @@
 #include "app/form1.h"
 #include "app/samples.h"
 #include "app/settings.h"
-#include "core/textrules.h"
+#include "core/rules/textrules.h"
 
 void Form1::wireHandlers() {
     connect(Picture1, &razo::BoardView::pressed, this, &Form1::press);

@@ -3,9 +3,9 @@
 #include <QDir>
 #include <memory>
 
-#include "core/kifhead.h"
-#include "core/loadany.h"
-#include "core/record.h"
+#include "core/formats/kifhead.h"
+#include "core/formats/loadany.h"
+#include "core/formats/record.h"
 
 namespace razo {
 

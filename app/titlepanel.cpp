@@ -23,7 +23,7 @@
 #include "app/drives.h"
 #include "app/folderlist.h"
 #include "app/infoline.h"
-#include "core/loadany.h"
+#include "core/formats/loadany.h"
 
 namespace razo {
 

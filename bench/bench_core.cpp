@@ -7,7 +7,7 @@
 #include "app/infoline.h"
 #include "bench_support.h"
 #include "core/komamove.h"
-#include "core/record.h"
+#include "core/formats/record.h"
 
 namespace {
 

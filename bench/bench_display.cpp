@@ -7,7 +7,7 @@
 #include "bench_support.h"
 #include "core/komamove.h"
 #include "core/pieces.h"
-#include "core/record.h"
+#include "core/formats/record.h"
 #include "display/banpicture.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/drill.h"
-#include "core/ki2.h"
+#include "core/formats/ki2.h"
 #include "core/notation.h"
 
 namespace {

@@ -19,7 +19,7 @@
 
 #include "app/formengine.h"
 #include "bench_support.h"
-#include "core/loadany.h"
+#include "core/formats/loadany.h"
 #include "engine/enginehost.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <memory>
 #include <vector>
 
-#include "core/ki2.h"
-#include "core/kif.h"
+#include "core/formats/ki2.h"
+#include "core/formats/kif.h"
 #include "core/komamove.h"
-#include "core/loadany.h"
+#include "core/formats/loadany.h"
 
 namespace {
 

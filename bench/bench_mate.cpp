@@ -6,9 +6,9 @@
 #include <benchmark/benchmark.h>
 #include <vector>
 
-#include "core/mate.h"
-#include "core/tsumejudge.h"
-#include "core/usimove.h"
+#include "core/rules/mate.h"
+#include "core/rules/tsumejudge.h"
+#include "core/rules/usimove.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // drops and promotions.
 #include <benchmark/benchmark.h>
 
-#include "core/position.h"
+#include "core/rules/position.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <memory>
 
 #include "bench_support.h"
-#include "core/position.h"
+#include "core/rules/position.h"
 #include "core/komamove.h"
-#include "core/record.h"
+#include "core/formats/record.h"
 #include "study/komaoto.h"
 #include "study/studyboard.h"
 

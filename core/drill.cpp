@@ -1,6 +1,6 @@
 #include "core/drill.h"
 
-#include "core/usimove.h"
+#include "core/rules/usimove.h"
 
 namespace razo {
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-#include "core/position.h"
+#include "core/rules/position.h"
 #include "core/state.h"
 
 namespace razo {

@@ -1,8 +1,8 @@
 #include "core/gametree.h"
 
 #include "core/gamepos.h"
-#include "core/kif.h"
-#include "core/kifhead.h"
+#include "core/formats/kif.h"
+#include "core/formats/kifhead.h"
 #include "core/notation.h"
 
 namespace razo {

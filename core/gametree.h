@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/position.h"
+#include "core/rules/position.h"
 #include "core/state.h"
 
 namespace razo {

@@ -6,8 +6,8 @@
 #include <QStringList>
 #include <vector>
 
-#include "core/piecetable.h"
-#include "core/textrules.h"
+#include "core/rules/piecetable.h"
+#include "core/rules/textrules.h"
 
 namespace razo {
 

@@ -3,7 +3,7 @@
 // writing it for the quiz mode and reading KI2 move tokens.
 #include <QString>
 
-#include "core/position.h"
+#include "core/rules/position.h"
 
 namespace razo {
 

@@ -1,7 +1,7 @@
 #include "core/pieces.h"
 
-#include "core/piecetable.h"
-#include "core/textrules.h"
+#include "core/rules/piecetable.h"
+#include "core/rules/textrules.h"
 
 namespace razo {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/piecetable.h"
+#include "core/rules/piecetable.h"
 
 namespace razo {
 

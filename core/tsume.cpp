@@ -1,7 +1,7 @@
 #include "core/tsume.h"
 
-#include "core/piecetable.h"
-#include "core/tsumejudge.h"
+#include "core/rules/piecetable.h"
+#include "core/rules/tsumejudge.h"
 
 namespace razo {
 

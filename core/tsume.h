@@ -1,7 +1,7 @@
 #pragma once
 // Tsume problems: what a KIF header says (whether the record is one, the defender's
 // hand written as "the rest of the pieces"), and judging the player's moves by the
-// usual conventions (core/tsumejudge.h says which).
+// usual conventions (core/rules/tsumejudge.h says which).
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -11,7 +11,7 @@
 
 #include "core/extras.h"
 #include "core/gametree.h"
-#include "core/position.h"
+#include "core/rules/position.h"
 
 namespace razo {
 

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <mutex>
 
-#include "core/textrules.h"
+#include "core/rules/textrules.h"
 #include "display/bancache.h"
 
 namespace razo {

@@ -2,7 +2,7 @@
 // with the next BanReload. No game rules here: the loop says which square gets what.
 #include <QPainter>
 
-#include "core/textrules.h"
+#include "core/rules/textrules.h"
 #include "display/bancache.h"
 
 namespace razo {

@@ -1,6 +1,6 @@
 #include "display/banpicture.h"
 
-#include "core/piecetable.h"
+#include "core/rules/piecetable.h"
 
 #include <QFont>
 #include <algorithm>

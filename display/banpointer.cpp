@@ -1,5 +1,5 @@
 // The pointer's square.
-#include "core/textrules.h"
+#include "core/rules/textrules.h"
 #include "display/banpicture.h"
 
 namespace razo {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/notation.h"
-#include "core/usimove.h"
+#include "core/rules/usimove.h"
 
 namespace razo {
 

@@ -6,7 +6,7 @@
 #include <QVector>
 #include <optional>
 
-#include "core/position.h"
+#include "core/rules/position.h"
 #include "engine/usiengine.h"
 
 namespace razo {

@@ -7,7 +7,7 @@
 #include <QStandardPaths>
 #include <algorithm>
 
-#include "core/usimove.h"
+#include "core/rules/usimove.h"
 
 namespace razo {
 

@@ -15,7 +15,7 @@
 #include <QVector>
 #include <optional>
 
-#include "core/position.h"
+#include "core/rules/position.h"
 #include "engine/score.h"
 #include "engine/usiline.h"
 

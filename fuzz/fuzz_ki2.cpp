@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "core/ki2.h"
+#include "core/formats/ki2.h"
 #include "core/komamove.h"
 #include "core/validate.h"
 

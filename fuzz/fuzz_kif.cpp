@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "core/kif.h"
+#include "core/formats/kif.h"
 #include "core/komamove.h"
 #include "core/validate.h"
 

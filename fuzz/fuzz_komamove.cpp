@@ -7,7 +7,7 @@
 
 #include "core/komamove.h"
 #include "core/pieces.h"
-#include "core/record.h"
+#include "core/formats/record.h"
 
 namespace {
 

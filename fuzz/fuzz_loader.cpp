@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "core/komamove.h"
-#include "core/record.h"
+#include "core/formats/record.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "core/gamepos.h"
 #include "core/notation.h"
-#include "core/position.h"
+#include "core/rules/position.h"
 #include "core/validate.h"
 
 namespace {

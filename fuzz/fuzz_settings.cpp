@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "app/settings.h"
-#include "core/textrules.h"
+#include "core/rules/textrules.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "core/usimove.h"
+#include "core/rules/usimove.h"
 #include "engine/usiline.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/position.h"
+#include "core/rules/position.h"
 #include "core/state.h"
 #include "display/banpicture.h"
 #include "replay/drill.h"

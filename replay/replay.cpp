@@ -8,9 +8,9 @@
 #include <QFileInfo>
 
 #include "core/komamove.h"
-#include "core/loadany.h"
+#include "core/formats/loadany.h"
 #include "core/pieces.h"
-#include "core/textrules.h"
+#include "core/rules/textrules.h"
 
 namespace razo {
 

@@ -6,7 +6,7 @@
 #include <QString>
 #include <functional>
 
-#include "core/record.h"
+#include "core/formats/record.h"
 #include "core/state.h"
 #include "display/banpicture.h"
 #include "replay/ui.h"

@@ -9,7 +9,7 @@
 
 #include "core/komamove.h"
 #include "core/state.h"
-#include "core/textrules.h"
+#include "core/rules/textrules.h"
 #include "replay/quiz.h"
 
 namespace razo::steps {

@@ -10,11 +10,11 @@
 
 #include "core/gamepos.h"
 #include "core/komamove.h"
-#include "core/loadany.h"
+#include "core/formats/loadany.h"
 #include "core/notation.h"
 #include "core/pieces.h"
-#include "core/piecetable.h"
-#include "core/textrules.h"
+#include "core/rules/piecetable.h"
+#include "core/rules/textrules.h"
 #include "core/validate.h"
 
 namespace razo {

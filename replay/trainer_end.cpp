@@ -10,8 +10,8 @@
 #include "core/komamove.h"
 #include "core/notation.h"
 #include "core/pieces.h"
-#include "core/piecetable.h"
-#include "core/textrules.h"
+#include "core/rules/piecetable.h"
+#include "core/rules/textrules.h"
 #include "core/validate.h"
 
 namespace razo {

@@ -9,7 +9,7 @@
 #include "core/gamepos.h"
 #include "core/notation.h"
 #include "core/pieces.h"
-#include "core/textrules.h"
+#include "core/rules/textrules.h"
 
 namespace razo {
 

@@ -7,7 +7,7 @@
 
 #include "core/gamepos.h"
 #include "core/tsume.h"
-#include "core/tsumejudge.h"
+#include "core/rules/tsumejudge.h"
 #include "replay/quiz.h"
 #include "replay/replay.h"
 

@@ -7,14 +7,14 @@
 #include <memory>
 #include <optional>
 
-#include "core/position.h"
+#include "core/rules/position.h"
 #include "core/state.h"
 #include "replay/drill.h"
 
 namespace razo {
 
 // The questions the tsume drill asks of the rules, as seams: tsumeJudgeRules() answers
-// them by the tsume conventions (core/tsumejudge.h); tests plug in rules of their own.
+// them by the tsume conventions (core/rules/tsumejudge.h); tests plug in rules of their own.
 struct TsumeRules {
     // The record is a tsume problem by itself (its header says so).
     std::function<bool(const Game&)> recognise;

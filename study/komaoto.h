@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/position.h"
+#include "core/rules/position.h"
 
 
 namespace razo {

@@ -7,7 +7,7 @@
 #include <QSize>
 #include <QString>
 
-#include "core/position.h"
+#include "core/rules/position.h"
 
 namespace razo {
 

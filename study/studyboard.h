@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/position.h"
+#include "core/rules/position.h"
 #include "core/state.h"
 #include "display/banpicture.h"
 #include "study/pieceart.h"

@@ -5,7 +5,7 @@
 #include <QList>
 #include <QWidget>
 
-#include "core/position.h"
+#include "core/rules/position.h"
 #include "study/pieceart.h"
 
 namespace razo {

@@ -31,7 +31,7 @@
 #include "study/studystand.h"
 #include "study/studyview.h"
 #include "core/komamove.h"
-#include "core/record.h"
+#include "core/formats/record.h"
 
 using namespace razo;
 

@@ -18,7 +18,7 @@
 #include "app/folderlist.h"
 #include "app/form1.h"
 #include "app/settings.h"
-#include "core/textrules.h"
+#include "core/rules/textrules.h"
 #include "test_app_window_support.h"
 
 using winscene::control;

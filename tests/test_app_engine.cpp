@@ -12,7 +12,7 @@
 #include "app/enginedialog.h"
 #include "app/form1_log.h"
 #include "app/formengine.h"
-#include "core/loadany.h"
+#include "core/formats/loadany.h"
 #include "engine/enginehost.h"
 #include "study/evalgraph.h"
 #include "test_app_window_support.h"

@@ -6,7 +6,7 @@
 
 #include "core/komamove.h"
 #include "core/pieces.h"
-#include "core/record.h"
+#include "core/formats/record.h"
 #include "test_app_window_support.h"
 
 using namespace winscene;

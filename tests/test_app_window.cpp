@@ -6,7 +6,7 @@
 #include <QTimer>
 
 #include "core/komamove.h"
-#include "core/record.h"
+#include "core/formats/record.h"
 #include "display/banpicture.h"
 #include "test_app_window_support.h"
 

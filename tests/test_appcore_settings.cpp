@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "app/settings.h"
-#include "core/textrules.h"
+#include "core/rules/textrules.h"
 
 using namespace razo;
 

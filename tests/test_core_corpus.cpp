@@ -5,9 +5,9 @@
 #include <QDirIterator>
 #include <QtTest>
 
-#include "core/boardtext.h"
+#include "core/formats/boardtext.h"
 #include "core/komamove.h"
-#include "core/record.h"
+#include "core/formats/record.h"
 #include "test_core_support.h"
 
 using namespace razo;

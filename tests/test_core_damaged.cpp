@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "core/komamove.h"
-#include "core/record.h"
+#include "core/formats/record.h"
 
 using namespace razo;
 

@@ -4,9 +4,9 @@
 #include <QDirIterator>
 #include <QRandomGenerator>
 
-#include "core/decode.h"
-#include "core/kifhead.h"
-#include "core/record.h"
+#include "core/formats/decode.h"
+#include "core/formats/kifhead.h"
+#include "core/formats/record.h"
 #include "test_core_support.h"
 
 using namespace razo;

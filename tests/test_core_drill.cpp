@@ -4,7 +4,7 @@
 #include <QtTest>
 
 #include "core/drill.h"
-#include "core/usimove.h"
+#include "core/rules/usimove.h"
 
 using namespace razo;
 

@@ -2,7 +2,7 @@
 // files whose declaration is wrong.
 #include <QtTest>
 
-#include "core/decode.h"
+#include "core/formats/decode.h"
 
 using namespace razo;
 

@@ -4,7 +4,7 @@
 #include <QtTest>
 
 #include "core/gamepos.h"
-#include "core/position.h"
+#include "core/rules/position.h"
 #include "core/validate.h"
 
 using namespace razo;

@@ -3,7 +3,7 @@
 #include <QtTest>
 
 #include "core/gametree.h"
-#include "core/loadany.h"
+#include "core/formats/loadany.h"
 #include "core/validate.h"
 
 using namespace razo;

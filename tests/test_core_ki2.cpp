@@ -2,7 +2,7 @@
 // to a line, with the header, endings, comments and variations KIF records share.
 #include <QtTest>
 
-#include "core/ki2.h"
+#include "core/formats/ki2.h"
 
 using namespace razo;
 

@@ -5,8 +5,8 @@
 #include <QtTest>
 
 #include "core/gamepos.h"
-#include "core/ki2quick.h"
-#include "core/loadany.h"
+#include "core/formats/ki2quick.h"
+#include "core/formats/loadany.h"
 #include "core/notation.h"
 
 using namespace razo;

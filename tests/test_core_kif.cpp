@@ -2,7 +2,7 @@
 // endings, comments and variations, and the refusals, each with its exact result.
 #include <QtTest>
 
-#include "core/kif.h"
+#include "core/formats/kif.h"
 
 using namespace razo;
 

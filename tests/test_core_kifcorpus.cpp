@@ -6,9 +6,9 @@
 #include <QDirIterator>
 #include <QtTest>
 
-#include "core/boardtext.h"
+#include "core/formats/boardtext.h"
 #include "core/komamove.h"
-#include "core/loadany.h"
+#include "core/formats/loadany.h"
 #include "core/validate.h"
 
 using namespace razo;

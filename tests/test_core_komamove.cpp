@@ -1,7 +1,7 @@
 // Playing record moves on the board, and regrouping a stand.
 #include <QtTest>
 
-#include "core/boardtext.h"
+#include "core/formats/boardtext.h"
 #include "core/komamove.h"
 #include "test_core_support.h"
 

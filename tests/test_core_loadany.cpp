@@ -3,8 +3,8 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
-#include "core/boardtext.h"
-#include "core/loadany.h"
+#include "core/formats/boardtext.h"
+#include "core/formats/loadany.h"
 
 using namespace razo;
 

@@ -1,8 +1,8 @@
 // The record loader: line rules, placements, messages and the state a load leaves.
 #include <QtTest>
 
-#include "core/boardtext.h"
-#include "core/record.h"
+#include "core/formats/boardtext.h"
+#include "core/formats/record.h"
 #include "test_core_support.h"
 
 using namespace razo;

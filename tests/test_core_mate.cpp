@@ -9,8 +9,8 @@
 #include <QtTest>
 #include <algorithm>
 
-#include "core/mate.h"
-#include "core/usimove.h"
+#include "core/rules/mate.h"
+#include "core/rules/usimove.h"
 
 using namespace razo;
 

@@ -6,7 +6,7 @@
 
 #include "core/gamepos.h"
 #include "core/notation.h"
-#include "core/position.h"
+#include "core/rules/position.h"
 
 using namespace razo;
 

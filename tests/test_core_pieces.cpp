@@ -1,9 +1,9 @@
 // Piece texts, move text, and the starting position.
 #include <QtTest>
 
-#include "core/boardtext.h"
+#include "core/formats/boardtext.h"
 #include "core/pieces.h"
-#include "core/piecetable.h"
+#include "core/rules/piecetable.h"
 #include "core/state.h"
 #include "test_core_support.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/gamepos.h"
-#include "core/position.h"
+#include "core/rules/position.h"
 
 using namespace razo;
 

@@ -6,8 +6,8 @@
 #include <QtTest>
 
 #include "core/gametree.h"
-#include "core/loadany.h"
-#include "core/record.h"
+#include "core/formats/loadany.h"
+#include "core/formats/record.h"
 #include "core/validate.h"
 
 using namespace razo;

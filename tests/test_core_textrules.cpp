@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/textrules.h"
+#include "core/rules/textrules.h"
 
 using namespace razo;
 

@@ -5,9 +5,9 @@
 #include <QtTest>
 
 #include "core/gamepos.h"
-#include "core/kif.h"
+#include "core/formats/kif.h"
 #include "core/gametree.h"
-#include "core/loadany.h"
+#include "core/formats/loadany.h"
 #include "core/tsume.h"
 
 using namespace razo;

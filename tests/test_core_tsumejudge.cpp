@@ -1,4 +1,4 @@
-// Judging tsume moves by the conventions (core/tsumejudge.h) against a brute force
+// Judging tsume moves by the conventions (core/rules/tsumejudge.h) against a brute force
 // written only for this test: plain minimax over every check and every reply, each
 // length tried in turn from one ply up. On the problems of
 // tests/data/mate/tsume.txt: every mating first move, the length, and a line played
@@ -8,10 +8,10 @@
 #include <QHash>
 #include <QtTest>
 
-#include "core/mate.h"
+#include "core/rules/mate.h"
 #include "core/tsume.h"
-#include "core/tsumejudge.h"
-#include "core/usimove.h"
+#include "core/rules/tsumejudge.h"
+#include "core/rules/usimove.h"
 
 using namespace razo;
 

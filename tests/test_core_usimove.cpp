@@ -1,8 +1,8 @@
 // USI move text: reading against the legal moves of a position, and writing back.
 #include <QtTest>
 
-#include "core/position.h"
-#include "core/usimove.h"
+#include "core/rules/position.h"
+#include "core/rules/usimove.h"
 
 using namespace razo;
 

@@ -5,7 +5,7 @@
 #include <QDirIterator>
 #include <QtTest>
 
-#include "core/record.h"
+#include "core/formats/record.h"
 #include "core/validate.h"
 #include "test_core_support.h"
 

@@ -2,7 +2,7 @@
 // texts, and waiting for a missing score.
 #include <QtTest>
 
-#include "core/usimove.h"
+#include "core/rules/usimove.h"
 #include "engine/appraise.h"
 
 using namespace razo;

@@ -6,7 +6,7 @@
 #include <QtTest>
 #include <csignal>
 
-#include "core/usimove.h"
+#include "core/rules/usimove.h"
 #include "engine/enginehost.h"
 #include "test_engine_support.h"
 

@@ -4,7 +4,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "core/usimove.h"
+#include "core/rules/usimove.h"
 #include "engine/enginehost.h"
 #include "engine/usiengine.h"
 

@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "core/usimove.h"
+#include "core/rules/usimove.h"
 #include "engine/usiengine.h"
 #include "test_engine_support.h"
 

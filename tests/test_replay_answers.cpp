@@ -4,7 +4,7 @@
 // cannot be played.
 #include <QtTest>
 
-#include "core/loadany.h"
+#include "core/formats/loadany.h"
 #include "core/pieces.h"
 #include "replay/quiz.h"
 #include "store/recordhash.h"

@@ -2,7 +2,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "core/textrules.h"
+#include "core/rules/textrules.h"
 #include "display/banpicture.h"
 #include "replay/replay.h"
 

@@ -4,7 +4,7 @@
 #include <QTextBlock>
 #include <QtTest>
 
-#include "core/loadany.h"
+#include "core/formats/loadany.h"
 #include "study/movelist.h"
 #include "study/movepanel.h"
 

@@ -7,7 +7,7 @@
 #include <QtTest>
 
 #include "core/gamepos.h"
-#include "core/loadany.h"
+#include "core/formats/loadany.h"
 #include "study/movepanel.h"
 #include "study/pieceart.h"
 #include "study/studyboard.h"

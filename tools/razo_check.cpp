@@ -12,14 +12,14 @@
 #include <QStringList>
 #include <cstdio>
 
-#include "core/boardtext.h"
+#include "core/formats/boardtext.h"
 #include "core/gametree.h"
 #include "core/komamove.h"
-#include "core/loadany.h"
-#include "core/mate.h"
-#include "core/usimove.h"
-#include "core/position.h"
-#include "core/record.h"
+#include "core/formats/loadany.h"
+#include "core/rules/mate.h"
+#include "core/rules/usimove.h"
+#include "core/rules/position.h"
+#include "core/formats/record.h"
 #include "core/validate.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include "core/position.h"
+#include "core/rules/position.h"
 
-#include "core/movegen_tables.h"
+#include "core/rules/movegen_tables.h"
 
 namespace razo {
 

@@ -1,14 +1,14 @@
 // The KIF reader: the shared header part reads everything before the moves; each
 // numbered line is a move (or the ending) of the main line until the first 変化
 // heading, after which lines only fill the variations.
-#include "core/kif.h"
+#include "core/formats/kif.h"
 
-#include "core/decode.h"
+#include "core/formats/decode.h"
 #include "core/gamepos.h"
-#include "core/kifhead.h"
+#include "core/formats/kifhead.h"
 #include "core/notation.h"
-#include "core/piecetable.h"
-#include "core/textrules.h"
+#include "core/rules/piecetable.h"
+#include "core/rules/textrules.h"
 
 namespace razo {
 

@@ -3,8 +3,8 @@
 // it returns is one the generator can work on.
 #include <QStringList>
 
-#include "core/position.h"
-#include "core/textrules.h"
+#include "core/rules/position.h"
+#include "core/rules/textrules.h"
 
 namespace razo {
 

@@ -1,9 +1,9 @@
-#include "core/loadany.h"
+#include "core/formats/loadany.h"
 
-#include "core/decode.h"
-#include "core/ki2.h"
-#include "core/kif.h"
-#include "core/kifhead.h"
+#include "core/formats/decode.h"
+#include "core/formats/ki2.h"
+#include "core/formats/kif.h"
+#include "core/formats/kifhead.h"
 
 namespace razo {
 

@@ -1,8 +1,8 @@
-#include "core/ki2quick.h"
+#include "core/formats/ki2quick.h"
 
 #include "core/gamepos.h"
-#include "core/kifhead.h"
-#include "core/textrules.h"
+#include "core/formats/kifhead.h"
+#include "core/rules/textrules.h"
 
 namespace razo {
 

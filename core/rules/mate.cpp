@@ -1,7 +1,7 @@
 // Depth-bounded df-pn. A node is (position, plies left); odd plies are the attacker's
 // (OR) nodes, even plies the defender's (AND) nodes. Proof and disproof numbers of
 // solved and partly searched nodes live in a hash table keyed by both.
-#include "core/mate.h"
+#include "core/rules/mate.h"
 
 #include <algorithm>
 #include <array>

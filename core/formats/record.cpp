@@ -1,13 +1,13 @@
 // The record loader: classifies each line of a CSA record and writes what it
 // understands straight into the Game. A failed load leaves what it had written.
-#include "core/record.h"
+#include "core/formats/record.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "core/lines.h"
+#include "core/formats/lines.h"
 #include "core/pieces.h"
-#include "core/textrules.h"
+#include "core/rules/textrules.h"
 
 namespace razo {
 

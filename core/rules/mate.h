@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/position.h"
+#include "core/rules/position.h"
 
 namespace razo {
 

@@ -1,4 +1,4 @@
-#include "core/textrules.h"
+#include "core/rules/textrules.h"
 
 #include <cmath>
 #include <limits>

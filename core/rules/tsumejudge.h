@@ -19,7 +19,7 @@
 #include <memory>
 #include <optional>
 
-#include "core/position.h"
+#include "core/rules/position.h"
 
 namespace razo {
 

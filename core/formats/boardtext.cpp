@@ -1,8 +1,8 @@
-#include "core/boardtext.h"
+#include "core/formats/boardtext.h"
 
 #include <array>
 
-#include "core/piecetable.h"
+#include "core/rules/piecetable.h"
 
 namespace razo {
 

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <optional>
 
-#include "core/lines.h"
-#include "core/position.h"
-#include "core/record.h"
+#include "core/formats/lines.h"
+#include "core/rules/position.h"
+#include "core/formats/record.h"
 #include "core/state.h"
 
 namespace razo {

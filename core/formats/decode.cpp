@@ -5,8 +5,8 @@
 #include <cstring>
 #include <optional>
 
-#include "core/decode.h"
-#include "core/record.h"
+#include "core/formats/decode.h"
+#include "core/formats/record.h"
 
 namespace razo {
 

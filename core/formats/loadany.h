@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "core/record.h"
+#include "core/formats/record.h"
 #include "core/state.h"
 
 namespace razo {

@@ -2,14 +2,14 @@
 // shortest mate within a limit (odd); defend(): the defender to move, the longest
 // defence within a limit (even), useless interpositions left out. Both return the exact
 // length when it is within the limit and kNone otherwise, and remember either fact.
-#include "core/tsumejudge.h"
+#include "core/rules/tsumejudge.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <unordered_map>
 #include <vector>
 
-#include "core/mate.h"
+#include "core/rules/mate.h"
 
 namespace razo {
 

@@ -4,8 +4,8 @@
 #include <QByteArray>
 #include <QString>
 
-#include "core/position.h"
-#include "core/record.h"
+#include "core/rules/position.h"
+#include "core/formats/record.h"
 #include "core/state.h"
 
 namespace razo {

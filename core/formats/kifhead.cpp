@@ -1,12 +1,12 @@
-#include "core/kifhead.h"
+#include "core/formats/kifhead.h"
 
 #include "core/gamepos.h"
-#include "core/ki2quick.h"
+#include "core/formats/ki2quick.h"
 #include "core/komamove.h"
 #include "core/notation.h"
 #include "core/pieces.h"
-#include "core/piecetable.h"
-#include "core/textrules.h"
+#include "core/rules/piecetable.h"
+#include "core/rules/textrules.h"
 #include "core/tsume.h"
 
 namespace razo {

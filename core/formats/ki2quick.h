@@ -6,7 +6,7 @@
 #include <QStringView>
 #include <optional>
 
-#include "core/position.h"
+#include "core/rules/position.h"
 
 namespace razo {
 

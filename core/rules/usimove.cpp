@@ -1,6 +1,6 @@
 // USI move text. Reading matches the text against the legal moves of the position, so
 // a move it returns can be played as it is: an engine's move is never trusted.
-#include "core/usimove.h"
+#include "core/rules/usimove.h"
 
 namespace razo {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/position.h"
+#include "core/rules/position.h"
 
 namespace razo::tables {
 

@@ -1,8 +1,8 @@
 // Move generation: pseudo-legal moves from the geometry tables, then the legality
 // filter. Most moves are judged without playing them: only king moves, moves of
 // pinned pieces and moves while in check are tried on a scratch copy.
-#include "core/movegen_tables.h"
-#include "core/position.h"
+#include "core/rules/movegen_tables.h"
+#include "core/rules/position.h"
 
 namespace razo {
 

@@ -1,11 +1,11 @@
 // The KI2 reader: the shared header part reads everything before the moves; a line
 // that begins with a side mark holds one or more moves, each resolved by the rules
 // engine against the position it is played in.
-#include "core/ki2.h"
+#include "core/formats/ki2.h"
 
-#include "core/decode.h"
-#include "core/kifhead.h"
-#include "core/textrules.h"
+#include "core/formats/decode.h"
+#include "core/formats/kifhead.h"
+#include "core/rules/textrules.h"
 
 namespace razo {
 

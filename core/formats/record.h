@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "core/lines.h"
+#include "core/formats/lines.h"
 #include "core/state.h"
 
 namespace razo {

@@ -9,7 +9,7 @@
 #include <array>
 #include <utility>
 
-#include "core/position.h"
+#include "core/rules/position.h"
 
 namespace razo {
 
