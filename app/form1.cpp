@@ -73,10 +73,10 @@ Form1::Form1(const QString& iniPath, QWidget* parent)
     wireDrills();
     wireStudy();
     loadStep();
-    trainingLog = new razo::FormLog(*this);
-    engineGlue = new razo::FormEngine(*this);
+    trainingLog_ = new razo::FormLog(*this);
+    engineGlue_ = new razo::FormEngine(*this);
     // Like the log, the engine starts after the window's first paint.
-    QTimer::singleShot(0, engineGlue, [this] { engineGlue->startAtLaunch(); });
+    QTimer::singleShot(0, engineGlue_, [this] { engineGlue_->startAtLaunch(); });
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
         if (!saved_) saveSettings();
     });
@@ -135,8 +135,8 @@ QMessageBox::StandardButton Form1::askBox(const QString& text, QMessageBox::Stan
 // input made meanwhile (a double click's second press must not pick up the next piece);
 // menus open, and their actions wait for the reply (whenIdle).
 void Form1::pauseMs(int ms, std::function<void()> then) {
-    if (pauseHook) pauseHook(ms);
-    if (pauseHook || ms <= 0) {
+    if (pauseHook_) pauseHook_(ms);
+    if (pauseHook_ || ms <= 0) {
         if (then) then();
         return;
     }
@@ -211,14 +211,14 @@ bool Form1::launch(const razo::StartInput& in, bool retry) {
     finishPause();  // a reply still to come belongs to the game being left
     Busy busy(*this);
     const bool quiz = given_ && given_->mode ? *given_->mode == razo::ModeChoice::Quiz : Option6->isChecked();
-    trainer.mode = retry || quiz ? razo::Mode::Quiz : razo::Mode::Replay;
-    trainer.standardNotation = Check2->isChecked();
-    trainer.drill = drillForStart(retry);
-    trainer.guidanceHidden = Label2->isHidden();
+    trainer_.mode = retry || quiz ? razo::Mode::Quiz : razo::Mode::Replay;
+    trainer_.standardNotation = Check2->isChecked();
+    trainer_.drill = drillForStart(retry);
+    trainer_.guidanceHidden = Label2->isHidden();
     preparePicture();
     coachGame();
     razo::Names names;
-    const razo::StartResult r = razo::startTraining(st, trainer, pic, ui, in, names);
+    const razo::StartResult r = razo::startTraining(st, trainer_, pic, ui, in, names);
     startChecked_ = r == razo::StartResult::LoadFailed || r == razo::StartResult::Refused ||
                     r == razo::StartResult::Started;
     // A load that failed or was refused has still emptied and refilled the stands.
@@ -227,8 +227,8 @@ bool Form1::launch(const razo::StartInput& in, bool retry) {
     if (r != razo::StartResult::Started) return false;
     loadedThisRun_ = true;
     startRev_ = st.rev();
-    if (trainingLog) trainingLog->gameStarted(trainer);
-    if (engineGlue) engineGlue->gameStarted(trainer);
+    if (trainingLog_) trainingLog_->gameStarted(trainer_);
+    if (engineGlue_) engineGlue_->gameStarted(trainer_);
     Label4[0]->setText(names.label4[0]);
     Label4[1]->setText(names.label4[1]);
     showTitlePanel(false);
@@ -243,7 +243,7 @@ bool Form1::launch(const razo::StartInput& in, bool retry) {
 
 void Form1::press() {
     Busy busy(*this);
-    razo::trainerPress(st, trainer, pic, ui);
+    razo::trainerPress(st, trainer_, pic, ui);
     Picture1->update();
     rebuildStand(0);
     rebuildStand(1);
@@ -253,7 +253,7 @@ void Form1::standClicked(int n) { standChosen(n, List1[n]->currentRow()); }
 
 void Form1::standChosen(int n, int row) {
     Busy busy(*this);
-    razo::trainerStandClick(st, trainer, pic, ui, n, row);
+    razo::trainerStandClick(st, trainer_, pic, ui, n, row);
     Picture1->update();
     rebuildStand(0);
     rebuildStand(1);
@@ -262,7 +262,7 @@ void Form1::standChosen(int n, int row) {
 void Form1::advanceClicked() {
     leaveReading();
     Busy busy(*this);
-    razo::trainerAdvance(st, trainer, pic, ui);
+    razo::trainerAdvance(st, trainer_, pic, ui);
     Picture1->update();
     rebuildStand(0);
     rebuildStand(1);
@@ -286,7 +286,7 @@ void Form1::rebuildStand(int n) {
 void Form1::toggleGuidance() {
     const bool hide = !Label2->isHidden();
     Label2->setHidden(hide);
-    razo::trainerHideGuidance(trainer, hide);
+    razo::trainerHideGuidance(trainer_, hide);
     HintLine->setVisible(hide && !HintLine->text().isEmpty());
     Command4->setText(hide ? QStringLiteral("<") : QStringLiteral("x"));
 }
@@ -296,7 +296,7 @@ void Form1::toggleGuidance() {
 // title panel is up, not beneath it.
 void Form1::gotoTitle() {
     Busy busy(*this);
-    razo::trainerLeave(st, trainer, ui);  // a quiz left early shows its figures so far
+    razo::trainerLeave(st, trainer_, ui);  // a quiz left early shows its figures so far
     backToTitle();
 }
 
@@ -354,7 +354,7 @@ void Form1::closeEvent(QCloseEvent* e) {
 // A session ending (logout) sends TERM and soon KILL: nothing may wait for the user.
 void Form1::saveForTermination() {
     saveSettings(true);
-    trainingLog->closeLog();
+    trainingLog_->closeLog();
 }
 
 // Writes rizud.ini (what is kept as read is decided by razo::closingValues). A failed

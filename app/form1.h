@@ -61,19 +61,24 @@ public:
     explicit Form1(const QString& iniPath = QString(), QWidget* parent = nullptr);
     ~Form1() override;
 
-    razo::Game st;
-    razo::Picture pic;
-    razo::Ui ui;
-    razo::Trainer trainer;  // the quiz, results, history and start ply around st
+    // The game under way, read by the tests and by the window's listeners.
+    const razo::Game& game() const { return st; }
+    razo::Game& game() { return st; }  // tests put a position in place
+    const razo::Picture& picture() const { return pic; }
+    const razo::Trainer& trainer() const { return trainer_; }
 
     // Subscribes to the trainer's events (the log, the engine coach, the sounds).
     void listen(std::function<void(const razo::TrainerEvent&)> l) { listeners_.push_back(std::move(l)); }
 
     // Tests answer the 成/不成 choice and the summary window here instead of a popup:
-    // promotionHook returns 成 (true), 不成 (false) or nothing (closed); summaryHook
-    // returns true for 「間違えた手をもう一度」.
-    std::function<std::optional<bool>(int file, int rank)> promotionHook;
-    std::function<bool(const razo::Summary&)> summaryHook;
+    // the promotion hook returns 成 (true), 不成 (false) or nothing (closed); the summary
+    // hook returns true for 「間違えた手をもう一度」.
+    void setPromotionHook(std::function<std::optional<bool>(int file, int rank)> h) { promotionHook_ = std::move(h); }
+    void setSummaryHook(std::function<bool(const razo::Summary&)> h) { summaryHook_ = std::move(h); }
+    // The milliseconds the trainer times each answer by; empty: the system clock.
+    void setTrainerClock(std::function<qint64()> clock) { trainer_.clock = std::move(clock); }
+    // Tests hear each answered move of the player here, as the trainer passes it on.
+    void setAnsweredHook(std::function<void(const razo::MoveRecord&)> h) { ui.answered = std::move(h); }
 
     // Every message box of the program goes through msgBox (OK) or askBox, and they
     // through the modal seam, where tests preset the answers and read what was said.
@@ -85,22 +90,23 @@ public:
 
     // The pause before a reply: then runs after ms milliseconds (at most a minute) and
     // the call returns at once; meanwhile the board and stand input is dropped and menu
-    // actions wait for then. pauseHook, when set, records instead of waiting and then runs
-    // at once, as it does for ms <= 0.
-    std::function<void(int)> pauseHook;
+    // actions wait for then. The pause hook, when set, records instead of waiting and then
+    // runs at once, as it does for ms <= 0.
+    void setPauseHook(std::function<void(int)> h) { pauseHook_ = std::move(h); }
     void pauseMs(int ms, std::function<void()> then = {});
     bool pausing() const { return pausing_; }
 
-    // The training log (app/form1_log.cpp), opened once the window is up. logPath: empty
-    // means the user data folder; logClock: the time the log stamps and counts due items
-    // by, the current time when empty. Tests set both before the first event is processed.
-    QString logPath;
-    std::function<QDateTime()> logClock;
-    razo::FormLog* trainingLog = nullptr;
+    // The training log (app/form1_log.cpp), opened once the window is up. The log path:
+    // empty means the user data folder; the log clock: the time the log stamps and counts
+    // due items by, the current time when empty. Tests set both before the first event is
+    // processed.
+    void setLogPath(const QString& path) { logPath_ = path; }
+    void setLogClock(std::function<QDateTime()> clock) { logClock_ = std::move(clock); }
+    razo::FormLog* trainingLog() const { return trainingLog_; }
 
     // The USI engine (app/formengine.cpp): started once the window is up when the options
     // enable it and its program exists; nothing otherwise, and the trainer works without.
-    razo::FormEngine* engineGlue = nullptr;
+    razo::FormEngine* engineGlue() const { return engineGlue_; }
     razo::EngineHost* engine() const { return engine_; }
 
     // The start command ("開始", double click or Enter in the file list).
@@ -251,6 +257,17 @@ private:
     void saveSettings(bool quiet = false);
     void wireOutside();
 
+    razo::Game st;
+    razo::Picture pic;
+    razo::Ui ui;  // the trainer's way to the window (wireUi)
+    razo::Trainer trainer_;  // the quiz, results, history and start ply around st
+    std::function<std::optional<bool>(int file, int rank)> promotionHook_;
+    std::function<bool(const razo::Summary&)> summaryHook_;
+    std::function<void(int)> pauseHook_;
+    QString logPath_;
+    std::function<QDateTime()> logClock_;
+    razo::FormLog* trainingLog_ = nullptr;
+    razo::FormEngine* engineGlue_ = nullptr;
     razo::Modal modal_;
     std::vector<std::function<void(const razo::TrainerEvent&)>> listeners_;
     razo::EngineHost* engine_ = nullptr;  // the one engine, or none

@@ -129,10 +129,10 @@ void Form1::saveOptions() {
     razo::writeOptions(optionsPath_, o);
 }
 
-void Form1::showGameButtons() { Command8->setVisible(trainer.mode == razo::Mode::Quiz); }
+void Form1::showGameButtons() { Command8->setVisible(trainer_.mode == razo::Mode::Quiz); }
 
 std::optional<bool> Form1::askPromotion(int file, int rank) {
-    if (promotionHook) return promotionHook(file, rank);
+    if (promotionHook_) return promotionHook_(file, rank);
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("promotionMenu"));
     QAction* yes = menu.addAction(QStringLiteral("成"));
@@ -155,7 +155,7 @@ std::optional<bool> Form1::askPromotion(int file, int rank) {
 void Form1::hintClicked() {
     leaveReading();
     if (Frame1->isVisible() || pausing_) return;
-    razo::trainerHint(st, trainer, pic, ui);
+    razo::trainerHint(st, trainer_, pic, ui);
     Picture1->update();
     presentStudy();
 }
@@ -163,7 +163,7 @@ void Form1::hintClicked() {
 void Form1::backClicked() {
     leaveReading();
     if (Frame1->isVisible() || pausing_) return;
-    razo::trainerBack(st, trainer, pic, ui);
+    razo::trainerBack(st, trainer_, pic, ui);
     Picture1->update();
     rebuildStand(0);
     rebuildStand(1);
@@ -172,7 +172,7 @@ void Form1::backClicked() {
 
 void Form1::putBackAsked() {
     if (leaveReading() || Frame1->isVisible() || pausing_) return;
-    razo::trainerPutBack(st, trainer, pic, ui);
+    razo::trainerPutBack(st, trainer_, pic, ui);
     Picture1->update();
     rebuildStand(0);
     rebuildStand(1);
@@ -183,8 +183,8 @@ void Form1::putBackAsked() {
 // ended the game has returned.
 void Form1::showSummaryWindow(const razo::Summary& s) {
     bool retry = false;
-    if (summaryHook) {
-        retry = summaryHook(s);
+    if (summaryHook_) {
+        retry = summaryHook_(s);
     } else {
         QDialog box(this);
         box.setObjectName(QStringLiteral("summary"));
@@ -218,7 +218,7 @@ void Form1::showSummaryWindow(const razo::Summary& s) {
         add(QStringLiteral("時間"), QStringLiteral("合計 ") + duration(s.totalMs) +
                                         QStringLiteral("　平均 ") + duration(s.averageMs));
         layout->addLayout(form);
-        if (QWidget* graph = engineGlue ? engineGlue->summaryGraph(s, &box) : nullptr) layout->addWidget(graph);
+        if (QWidget* graph = engineGlue_ ? engineGlue_->summaryGraph(s, &box) : nullptr) layout->addWidget(graph);
         addDrillRows(&box, layout, s);
         layout->addWidget(new QLabel(QStringLiteral("間違えた手"), &box));
         auto* list = new QListWidget(&box);
@@ -242,7 +242,7 @@ void Form1::showSummaryWindow(const razo::Summary& s) {
         retry = box.exec() == QDialog::Accepted;
     }
     if (retry && !s.missed.isEmpty()) {
-        razo::StartInput in = trainer.input;
+        razo::StartInput in = trainer_.input;
         in.startPly.clear();
         in.only.clear();
         for (const razo::MoveRecord& r : s.missed) in.only << r.ply;
