@@ -129,6 +129,12 @@ public:
     // written now, without any message box, even under a modal box or inside a handler.
     void saveForTermination();
 
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+
+private:
     // Controls, named as documented. Control arrays are indexed like List1(n).
     razo::BoardView* Picture1 = nullptr;
     std::array<QListWidget*, 2> List1{};
@@ -169,12 +175,6 @@ public:
     QCheckBox* Check3 = nullptr;      // 詰将棋として出題
     QCheckBox* Check4 = nullptr;      // 変化も出題
 
-protected:
-    void closeEvent(QCloseEvent* e) override;
-    void dragEnterEvent(QDragEnterEvent* e) override;
-    void dropEvent(QDropEvent* e) override;
-
-private:
     // Holds back a close while a handler runs (a message box inside it), and closes
     // once the outermost handler has returned.
     class Busy;
