@@ -39,13 +39,12 @@ class QStackedLayout;
 class QTemporaryDir;
 class QTimer;
 class QVBoxLayout;
-namespace razo {
-class StudyView;
-class LineMemory;
-}
 
 namespace razo {
 class Coach;
+class GameScreen;
+class LineMemory;
+class StudyView;
 class EvalGraph;
 class BoardView;
 class EngineHost;
@@ -73,7 +72,9 @@ public:
     // Tests answer the 成/不成 choice and the summary window here instead of a popup:
     // the promotion hook returns 成 (true), 不成 (false) or nothing (closed); the summary
     // hook returns true for 「間違えた手をもう一度」.
-    void setPromotionHook(std::function<std::optional<bool>(int file, int rank)> h) { promotionHook_ = std::move(h); }
+    void setPromotionHook(std::function<std::optional<bool>(int file, int rank)> h) {
+        promotionHook_ = std::move(h);
+    }
     void setSummaryHook(std::function<bool(const razo::Summary&)> h) { summaryHook_ = std::move(h); }
     // The milliseconds the trainer times each answer by; empty: the system clock.
     void setTrainerClock(std::function<qint64()> clock) { trainer_.clock = std::move(clock); }
@@ -135,16 +136,10 @@ protected:
     void dropEvent(QDropEvent* e) override;
 
 private:
-    // Controls, named as documented. Control arrays are indexed like List1(n).
-    razo::BoardView* Picture1 = nullptr;
-    std::array<QListWidget*, 2> List1{};
-    std::array<QLabel*, 2> Label4{};
-    QLabel* Image1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QPushButton* Command4 = nullptr;
-    QPushButton* Command3 = nullptr;
-    QLabel* Picture2 = nullptr;
-    razo::TitlePanel* Frame1 = nullptr;  // the title panel
+    // The title panel's controls and the menu, named as documented; the game screen's
+    // are the game screen's own (app/gamescreen.h).
+    razo::GameScreen* gameScreen_ = nullptr;  // the documented game screen, the client area
+    razo::TitlePanel* Frame1 = nullptr;       // the title panel, laid over the game screen
     QComboBox* Drive1 = nullptr;
     razo::FolderList* Dir1 = nullptr;
     QListWidget* File1 = nullptr;
@@ -160,20 +155,16 @@ private:
     QAction* m_ende = nullptr;
     QAction* m_dummy2 = nullptr;
     QAction* m_about = nullptr;
-    // The trainer's controls: mode, start ply and notation on the title panel,
-    // ヒント and 戻る on the game screen (app/form1_quiz.cpp).
+    // The trainer's choices on the title panel: mode, start ply, notation, view, drills.
     QGroupBox* Frame4 = nullptr;
     QRadioButton* Option5 = nullptr;  // 並べ
     QRadioButton* Option6 = nullptr;  // 出題
     QLabel* Label7 = nullptr;         // 開始手数
     QLineEdit* Text2 = nullptr;
-    QCheckBox* Check2 = nullptr;      // 並べでも標準の表記
-    QCheckBox* Check5 = nullptr;      // 研究画面: the study view for the game screen
-    QPushButton* Command8 = nullptr;  // ヒント
-    QPushButton* Command9 = nullptr;  // 戻る
-    QLabel* HintLine = nullptr;       // the hint while the guidance is hidden
-    QCheckBox* Check3 = nullptr;      // 詰将棋として出題
-    QCheckBox* Check4 = nullptr;      // 変化も出題
+    QCheckBox* Check2 = nullptr;  // 並べでも標準の表記
+    QCheckBox* Check5 = nullptr;  // 研究画面: the study view for the game screen
+    QCheckBox* Check3 = nullptr;  // 詰将棋として出題
+    QCheckBox* Check4 = nullptr;  // 変化も出題
 
     // Holds back a close while a handler runs (a message box inside it), and closes
     // once the outermost handler has returned.
@@ -186,7 +177,6 @@ private:
     void buildTitlePanel();
     void buildMenu();
     void buildModeControls();
-    void buildQuizControls();
     void wireQuiz();
     void hintClicked();
     void backClicked();
@@ -214,8 +204,7 @@ private:
     QSize fitOnScreen(QSize want) const;
     void keepOnScreen();
     QAction* m_study = nullptr;
-    QAction* m_flip = nullptr;  // 反転
-    QWidget* client_ = nullptr;            // the documented game screen
+    QAction* m_flip = nullptr;             // 反転
     QStackedLayout* screens_ = nullptr;    // the documented screen or the study view
     razo::StudyView* study_ = nullptr;     // made when first shown
     bool studyWanted_ = false;             // the player's choice of view
@@ -244,7 +233,6 @@ private:
 
     void toggleGuidance();
     void press();
-    void standClicked(int n);
     void standChosen(int n, int row);
     void advanceClicked();
     void gotoTitle();
@@ -253,13 +241,12 @@ private:
     void showTitlePanel(bool on);
     void quitAsked();
     void aboutAsked();
-    void rebuildStand(int n);
     void saveSettings(bool quiet = false);
     void wireOutside();
 
     razo::Game st;
     razo::Picture pic;
-    razo::Ui ui;  // the trainer's way to the window (wireUi)
+    razo::Ui ui;             // the trainer's way to the window (wireUi)
     razo::Trainer trainer_;  // the quiz, results, history and start ply around st
     std::function<std::optional<bool>(int file, int rank)> promotionHook_;
     std::function<bool(const razo::Summary&)> summaryHook_;

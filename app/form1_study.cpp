@@ -11,16 +11,16 @@
 #include <QScreen>
 #include <QStackedLayout>
 
-#include "app/boardview.h"
 #include "app/form1.h"
 #include "app/form1_busy.h"
+#include "app/formengine.h"
+#include "app/gamescreen.h"
 #include "core/gamepos.h"
 #include "core/pieces.h"
-#include "replay/flip.h"
-#include "study/studyview.h"
-#include "study/evalgraph.h"
-#include "app/formengine.h"
 #include "engine/enginehost.h"
+#include "replay/flip.h"
+#include "study/evalgraph.h"
+#include "study/studyview.h"
 
 namespace {
 const QString kStudy = QStringLiteral("研究"), kStandard = QStringLiteral("標準");
@@ -107,13 +107,13 @@ void Form1::applyScreen() {
     } else {
         if (isMaximized()) showNormal();
         if (studyShown()) studySize_ = size();
-        screens_->setCurrentWidget(client_);
+        screens_->setCurrentWidget(gameScreen_);
         screens_->parentWidget()->setFixedSize(kClientSize);
         const bool visible = isVisible();
         setWindowFlag(Qt::WindowMaximizeButtonHint, false);
         layout()->setSizeConstraint(QLayout::SetFixedSize);
         if (visible) show();
-        Picture1->update();
+        gameScreen_->updateBoard();
     }
 }
 
@@ -159,8 +159,8 @@ void Form1::presentStudy() {
     // Turned for 後手 (or 逆) at the start of a game, and with every 反転 since.
     const bool turned = st.rev() != startRev_;
     x.flipped = (st.side() == 1 || startRev_ == 1) != turned;
-    x.guidanceHidden = Label2->isHidden();
-    x.hintLine = HintLine->text();
+    x.guidanceHidden = gameScreen_->guidanceHidden();
+    x.hintLine = gameScreen_->hintLine();
     x.hints = trainer_.mode == razo::Mode::Quiz;
     for (const razo::MoveRecord& r : trainer_.records) {
         if (r.ply < 0 || r.ply > razo::kMaxMoves) continue;
@@ -217,13 +217,9 @@ void Form1::flipBoard() {
     if (!Frame1->isHidden() || !m_gototitle->isEnabled()) return;
     Busy busy(*this);
     razo::trainerFlip(st, trainer_, pic, ui);
-    const QString right = Label4[0]->text();
-    Label4[0]->setText(Label4[1]->text());
-    Label4[1]->setText(right);
-    for (QListWidget* l : List1) l->clearSelection();
-    Picture1->update();
-    rebuildStand(0);
-    rebuildStand(1);
+    gameScreen_->swapNames();
+    gameScreen_->clearStandSelection();
+    gameScreen_->refresh();
 }
 
 // An earlier ply being read gives way to the game before any of the game's commands.

@@ -187,7 +187,7 @@ void FormEngine::beginRecord() {
 void FormEngine::onEvaluated(int ply, const Score& score, const QString& best) {
     if (loading_ || !w_.trainingLog() || !host() || host()->recordHash() != hash_) return;
     w_.trainingLog()->log().saveEvaluation(hash_, jobEngine_, options_.engineRecordNodes,
-                                         toStored(ply, PlyEval{score, best}));
+                                           toStored(ply, PlyEval{score, best}));
 }
 
 void FormEngine::showDialog() {

@@ -27,11 +27,11 @@
 #include "app/drives.h"
 #include "app/folderlist.h"
 #include "app/form1.h"
+#include "core/komamove.h"
+#include "core/record.h"
 #include "study/studyboard.h"
 #include "study/studystand.h"
 #include "study/studyview.h"
-#include "core/komamove.h"
-#include "core/record.h"
 #include "test_app_window_support.h"
 
 using winscene::control;
@@ -181,7 +181,8 @@ private:
 
     void studyPress(razo::StudyView* v) {
         int f = int(rng_.bounded(9)) + 1, r = int(rng_.bounded(9)) + 1;
-        if (rng_.bounded(3) == 0 && game().waitx >= 1 && game().waitx <= 9 && game().waity >= 1 && game().waity <= 9) {
+        if (rng_.bounded(3) == 0 && game().waitx >= 1 && game().waitx <= 9 && game().waity >= 1 &&
+            game().waity <= 9) {
             f = game().waitx;
             r = game().waity;
         }
@@ -200,7 +201,8 @@ private:
     void flip() {
         if (rng_.bounded(2) == 0 && study()) return QTest::mouseClick(
             study()->findChild<QPushButton*>(QStringLiteral("studyFlip")), Qt::LeftButton);
-        if (control<QAction>(w_, "m_gototitle")->isEnabled()) w_.findChild<QAction*>(QStringLiteral("m_flip"))->trigger();
+        if (control<QAction>(w_, "m_gototitle")->isEnabled())
+            w_.findChild<QAction*>(QStringLiteral("m_flip"))->trigger();
     }
 
     void switchView() { w_.findChild<QAction*>(QStringLiteral("m_study"))->trigger(); }

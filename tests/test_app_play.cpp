@@ -122,9 +122,9 @@ private slots:
         QVERIFY(control<QLabel>(*w_, "Label2")
                     ->text()
                     .endsWith(QStringLiteral("まで、103手でこの棋譜は終了となります。お疲れ様でした。")));
-        QCOMPARE(
-            control<QLabel>(*w_, "Label2")->text(),
-            razo::movename(w_->game().moves[last]) + "まで、103手でこの棋譜は終了となります。お疲れ様でした。");
+        QCOMPARE(control<QLabel>(*w_, "Label2")->text(),
+                 razo::movename(w_->game().moves[last]) +
+                     "まで、103手でこの棋譜は終了となります。お疲れ様でした。");
         // A lance handicap: the second player (上手) moves first and plays 52 of the 103.
         QCOMPARE(played, second ? 52 : 51);
         compareWithReference(kHandRecord, second, reversed);

@@ -258,7 +258,8 @@ void AppStudy::flipWithPieceInHand() {
     QCOMPARE(w_->game().ban[5][5], QStringLiteral("+KA"));
     button("studyBack");
     QCOMPARE(w_->game().tesu, 1);
-    QCOMPARE(w_->game().list1[1], QStringList{QStringLiteral("▲角")});  // the right-hand list is the bottom side's
+    QCOMPARE(w_->game().list1[1],
+             QStringList{QStringLiteral("▲角")});  // the right-hand list is the bottom side's
     QVERIFY(w_->game().list1[0].isEmpty());
     QCOMPARE(view()->stand(razo::Black)->entries().size(), 1);
     QCOMPARE(control<QListWidget>(*w_, "List1_1")->count(), 1);

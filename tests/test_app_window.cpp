@@ -112,7 +112,7 @@ private slots:
             QVERIFY(top == control<QFrame>(w, "Frame1") || control<QFrame>(w, "Frame1")->isAncestorOf(top));
         }
         moveTo(squarePoint(5, 5));
-        QCOMPARE(w.game().mx, 0);               // the board beneath sees no pointer
+        QCOMPARE(w.game().mx, 0);  // the board beneath sees no pointer
         QVERIFY(
             !control<QPushButton>(w, "Command3")->isEnabled());  // nor can a key reach the buttons beneath
         QCOMPARE(w.focusWidget(), static_cast<QWidget*>(control<QListWidget>(w, "File1")));

@@ -40,7 +40,9 @@ template <class T> T* control(const QObject& w, const char* name) {
 inline QListWidget* standList(const QObject& w, int n) {
     return control<QListWidget>(w, n == 0 ? "List1_0" : "List1_1");
 }
-inline QLabel* nameLabel(const QObject& w, int n) { return control<QLabel>(w, n == 0 ? "Label4_0" : "Label4_1"); }
+inline QLabel* nameLabel(const QObject& w, int n) {
+    return control<QLabel>(w, n == 0 ? "Label4_0" : "Label4_1");
+}
 
 inline const QByteArray kReserved = "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n";
 inline const QByteArray kRows =
