@@ -1,6 +1,9 @@
 #pragma once
-// Form1: the program's one window. Its handlers are short and hand the work to the
-// replay procedures; the controls carry their documented names as objectName.
+// Form1: the program's one window. It keeps the menus, the switch between the title
+// panel, the documented game screen (app/gamescreen.h) and the study view, the settings,
+// drop and paste and the command line; its handlers are short and hand the work to the
+// trainer (replay/). Its controls are private and carry their documented names as
+// objectName, which is how the tests find them.
 #include <QDateTime>
 #include <QMainWindow>
 #include <QMessageBox>
