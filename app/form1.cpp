@@ -22,12 +22,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/boardview.h"
 #include "app/drives.h"
 #include "app/folderlist.h"
 #include "app/form1_busy.h"
 #include "app/form1_log.h"
 #include "app/formengine.h"
+#include "app/gamescreen.h"
 #include "app/settings.h"
 #include "replay/replay.h"
 
@@ -53,7 +53,7 @@ Form1::Form1(const QString& iniPath, QWidget* parent)
     // waits for the box.
     modal_.holdWhileShown = [this] {
         auto busy = std::make_shared<Busy>(*this);
-        Picture1->showNow();
+        gameScreen_->showBoardNow();
         return std::shared_ptr<void>(busy);
     };
     // The control fonts keep their documented names; these stand in for them.
@@ -73,10 +73,10 @@ Form1::Form1(const QString& iniPath, QWidget* parent)
     wireDrills();
     wireStudy();
     loadStep();
-    trainingLog = new razo::FormLog(*this);
-    engineGlue = new razo::FormEngine(*this);
+    trainingLog_ = new razo::FormLog(*this);
+    engineGlue_ = new razo::FormEngine(*this);
     // Like the log, the engine starts after the window's first paint.
-    QTimer::singleShot(0, engineGlue, [this] { engineGlue->startAtLaunch(); });
+    QTimer::singleShot(0, engineGlue_, [this] { engineGlue_->startAtLaunch(); });
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
         if (!saved_) saveSettings();
     });
@@ -87,16 +87,10 @@ Form1::~Form1() = default;
 // The training loop reaches the window only through these calls.
 void Form1::wireUi() {
     ui.message = [this](const QString& t) { msgBox(t); };
-    ui.guidance = [this](const QString& t) { Label2->setText(t); };
+    ui.guidance = [this](const QString& t) { gameScreen_->setGuidance(t); };
     // Synchronous, so the step is on screen before the pause begins.
     ui.present = [this] {
-        rebuildStand(0);
-        rebuildStand(1);
-        Picture1->showNow();
-        List1[0]->repaint();
-        List1[1]->repaint();
-        Image1->repaint();
-        Label2->repaint();
+        gameScreen_->present();
         presentStudy();
     };
     ui.wait = [this](int ms, std::function<void()> then) { pauseMs(ms, std::move(then)); };
@@ -108,12 +102,8 @@ void Form1::wireUi() {
     ui.caption = [this](const QString& t) { setWindowTitle(t); };
     ui.choosePromotion = [this](int file, int rank) { return askPromotion(file, rank); };
     ui.showSummary = [this](const razo::Summary& s) { showSummaryWindow(s); };
-    ui.selectStand = [this](int n, int row) {
-        for (int i = 0; i < 2; ++i) {
-            if (i == n && row >= 0 && row < List1[i]->count()) List1[i]->setCurrentRow(row);
-            else List1[i]->clearSelection();
-        }
-    };
+    ui.selectStand = [this](int n, int row) { gameScreen_->selectStand(n, row); };
+    ui.hintLine = [this](const QString& t) { gameScreen_->setHintLine(t); };
 }
 
 void Form1::whenIdle(std::function<void()> f) {
@@ -135,8 +125,8 @@ QMessageBox::StandardButton Form1::askBox(const QString& text, QMessageBox::Stan
 // input made meanwhile (a double click's second press must not pick up the next piece);
 // menus open, and their actions wait for the reply (whenIdle).
 void Form1::pauseMs(int ms, std::function<void()> then) {
-    if (pauseHook) pauseHook(ms);
-    if (pauseHook || ms <= 0) {
+    if (pauseHook_) pauseHook_(ms);
+    if (pauseHook_ || ms <= 0) {
         if (then) then();
         return;
     }
@@ -158,9 +148,7 @@ void Form1::finishPause() {
     {
         Busy busy(*this);
         if (const std::function<void()> then = std::exchange(afterPause_, {})) then();
-        Picture1->update();
-        rebuildStand(0);
-        rebuildStand(1);
+        gameScreen_->refresh();
     }
 }
 
@@ -211,84 +199,55 @@ bool Form1::launch(const razo::StartInput& in, bool retry) {
     finishPause();  // a reply still to come belongs to the game being left
     Busy busy(*this);
     const bool quiz = given_ && given_->mode ? *given_->mode == razo::ModeChoice::Quiz : Option6->isChecked();
-    trainer.mode = retry || quiz ? razo::Mode::Quiz : razo::Mode::Replay;
-    trainer.standardNotation = Check2->isChecked();
-    trainer.drill = drillForStart(retry);
-    trainer.guidanceHidden = Label2->isHidden();
+    trainer_.mode = retry || quiz ? razo::Mode::Quiz : razo::Mode::Replay;
+    trainer_.standardNotation = Check2->isChecked();
+    trainer_.drill = drillForStart(retry);
+    trainer_.guidanceHidden = gameScreen_->guidanceHidden();
     preparePicture();
     coachGame();
     razo::Names names;
-    const razo::StartResult r = razo::startTraining(st, trainer, pic, ui, in, names);
+    const razo::StartResult r = razo::startTraining(st, trainer_, pic, ui, in, names);
     startChecked_ = r == razo::StartResult::LoadFailed || r == razo::StartResult::Refused ||
                     r == razo::StartResult::Started;
     // A load that failed or was refused has still emptied and refilled the stands.
-    rebuildStand(0);
-    rebuildStand(1);
+    gameScreen_->showStands();
     if (r != razo::StartResult::Started) return false;
     loadedThisRun_ = true;
     startRev_ = st.rev();
-    if (trainingLog) trainingLog->gameStarted(trainer);
-    if (engineGlue) engineGlue->gameStarted(trainer);
-    Label4[0]->setText(names.label4[0]);
-    Label4[1]->setText(names.label4[1]);
+    if (trainingLog_) trainingLog_->gameStarted(trainer_);
+    if (engineGlue_) engineGlue_->gameStarted(trainer_);
+    gameScreen_->setNames(names.label4[0], names.label4[1]);
     showTitlePanel(false);
     showGameButtons();
     m_gototitle->setEnabled(true);
     applyScreen();
-    Picture1->update();
-    rebuildStand(0);
-    rebuildStand(1);
+    gameScreen_->refresh();
     return true;
 }
 
 void Form1::press() {
     Busy busy(*this);
-    razo::trainerPress(st, trainer, pic, ui);
-    Picture1->update();
-    rebuildStand(0);
-    rebuildStand(1);
+    razo::trainerPress(st, trainer_, pic, ui);
+    gameScreen_->refresh();
 }
-
-void Form1::standClicked(int n) { standChosen(n, List1[n]->currentRow()); }
 
 void Form1::standChosen(int n, int row) {
     Busy busy(*this);
-    razo::trainerStandClick(st, trainer, pic, ui, n, row);
-    Picture1->update();
-    rebuildStand(0);
-    rebuildStand(1);
+    razo::trainerStandClick(st, trainer_, pic, ui, n, row);
+    gameScreen_->refresh();
 }
 
 void Form1::advanceClicked() {
     leaveReading();
     Busy busy(*this);
-    razo::trainerAdvance(st, trainer, pic, ui);
-    Picture1->update();
-    rebuildStand(0);
-    rebuildStand(1);
-}
-
-// The list boxes mirror st.list1; the rules change the data, the window follows. A
-// list that already shows the data is left alone.
-void Form1::rebuildStand(int n) {
-    if (n < 0 || n > 1) return;
-    QListWidget* list = List1[n];
-    const QStringList& data = st.list1[n];
-    if (list->count() == data.size()) {
-        int i = 0;
-        while (i < data.size() && list->item(i)->text() == data[i]) ++i;
-        if (i == data.size()) return;
-    }
-    List1[n]->clear();
-    List1[n]->addItems(st.list1[n]);
+    razo::trainerAdvance(st, trainer_, pic, ui);
+    gameScreen_->refresh();
 }
 
 void Form1::toggleGuidance() {
-    const bool hide = !Label2->isHidden();
-    Label2->setHidden(hide);
-    razo::trainerHideGuidance(trainer, hide);
-    HintLine->setVisible(hide && !HintLine->text().isEmpty());
-    Command4->setText(hide ? QStringLiteral("<") : QStringLiteral("x"));
+    const bool hide = !gameScreen_->guidanceHidden();
+    gameScreen_->setGuidanceHidden(hide);
+    razo::trainerHideGuidance(trainer_, hide);
 }
 
 // Back to the title panel; the board and the target stay as they are. Held busy so
@@ -296,7 +255,7 @@ void Form1::toggleGuidance() {
 // title panel is up, not beneath it.
 void Form1::gotoTitle() {
     Busy busy(*this);
-    razo::trainerLeave(st, trainer, ui);  // a quiz left early shows its figures so far
+    razo::trainerLeave(st, trainer_, ui);  // a quiz left early shows its figures so far
     backToTitle();
 }
 
@@ -306,8 +265,7 @@ void Form1::backToTitle() {
     setWindowTitle(st.apptitle);  // the record's event named the game, not the panel
     st.list1[0].clear();
     st.list1[1].clear();
-    rebuildStand(0);
-    rebuildStand(1);
+    gameScreen_->showStands();
     m_gototitle->setEnabled(false);
 }
 
@@ -315,10 +273,7 @@ void Form1::backToTitle() {
 // kept out of keyboard reach then, so no key can advance a game nobody sees.
 void Form1::showTitlePanel(bool on) {
     Frame1->setVisible(on);
-    for (QWidget* w :
-         {static_cast<QWidget*>(List1[0]), static_cast<QWidget*>(List1[1]), static_cast<QWidget*>(Command3),
-          static_cast<QWidget*>(Command4), static_cast<QWidget*>(Command8), static_cast<QWidget*>(Command9)})
-        w->setEnabled(!on);
+    gameScreen_->setInputEnabled(!on);
     for (QShortcut* k : gameKeys_) k->setEnabled(!on);
     applyScreen();
     if (on) {
@@ -356,7 +311,7 @@ void Form1::saveForTermination() {
     // The move made just before the signal is already on the board: it is logged too.
     razo::trainerSettle(st, trainer, ui);
     saveSettings(true);
-    trainingLog->closeLog();
+    trainingLog_->closeLog();
 }
 
 // Writes rizud.ini (what is kept as read is decided by razo::closingValues). A failed

@@ -1,6 +1,9 @@
 #pragma once
-// Form1: the program's one window. Its handlers are short and hand the work to the
-// replay procedures; the controls carry their documented names as objectName.
+// Form1: the program's one window. It keeps the menus, the switch between the title
+// panel, the documented game screen (app/gamescreen.h) and the study view, the settings,
+// drop and paste and the command line; its handlers are short and hand the work to the
+// trainer (replay/). Its controls are private and carry their documented names as
+// objectName, which is how the tests find them.
 #include <QDateTime>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -39,13 +42,12 @@ class QStackedLayout;
 class QTemporaryDir;
 class QTimer;
 class QVBoxLayout;
-namespace razo {
-class StudyView;
-class LineMemory;
-}
 
 namespace razo {
 class Coach;
+class GameScreen;
+class LineMemory;
+class StudyView;
 class EvalGraph;
 class BoardView;
 class EngineHost;
@@ -61,19 +63,26 @@ public:
     explicit Form1(const QString& iniPath = QString(), QWidget* parent = nullptr);
     ~Form1() override;
 
-    razo::Game st;
-    razo::Picture pic;
-    razo::Ui ui;
-    razo::Trainer trainer;  // the quiz, results, history and start ply around st
+    // The game under way, read by the tests and by the window's listeners.
+    const razo::Game& game() const { return st; }
+    razo::Game& game() { return st; }  // tests put a position in place
+    const razo::Picture& picture() const { return pic; }
+    const razo::Trainer& trainer() const { return trainer_; }
 
     // Subscribes to the trainer's events (the log, the engine coach, the sounds).
     void listen(std::function<void(const razo::TrainerEvent&)> l) { listeners_.push_back(std::move(l)); }
 
     // Tests answer the 成/不成 choice and the summary window here instead of a popup:
-    // promotionHook returns 成 (true), 不成 (false) or nothing (closed); summaryHook
-    // returns true for 「間違えた手をもう一度」.
-    std::function<std::optional<bool>(int file, int rank)> promotionHook;
-    std::function<bool(const razo::Summary&)> summaryHook;
+    // the promotion hook returns 成 (true), 不成 (false) or nothing (closed); the summary
+    // hook returns true for 「間違えた手をもう一度」.
+    void setPromotionHook(std::function<std::optional<bool>(int file, int rank)> h) {
+        promotionHook_ = std::move(h);
+    }
+    void setSummaryHook(std::function<bool(const razo::Summary&)> h) { summaryHook_ = std::move(h); }
+    // The milliseconds the trainer times each answer by; empty: the system clock.
+    void setTrainerClock(std::function<qint64()> clock) { trainer_.clock = std::move(clock); }
+    // Tests hear each answered move of the player here, as the trainer passes it on.
+    void setAnsweredHook(std::function<void(const razo::MoveRecord&)> h) { ui.answered = std::move(h); }
 
     // Every message box of the program goes through msgBox (OK) or askBox, and they
     // through the modal seam, where tests preset the answers and read what was said.
@@ -85,22 +94,23 @@ public:
 
     // The pause before a reply: then runs after ms milliseconds (at most a minute) and
     // the call returns at once; meanwhile the board and stand input is dropped and menu
-    // actions wait for then. pauseHook, when set, records instead of waiting and then runs
-    // at once, as it does for ms <= 0.
-    std::function<void(int)> pauseHook;
+    // actions wait for then. The pause hook, when set, records instead of waiting and then
+    // runs at once, as it does for ms <= 0.
+    void setPauseHook(std::function<void(int)> h) { pauseHook_ = std::move(h); }
     void pauseMs(int ms, std::function<void()> then = {});
     bool pausing() const { return pausing_; }
 
-    // The training log (app/form1_log.cpp), opened once the window is up. logPath: empty
-    // means the user data folder; logClock: the time the log stamps and counts due items
-    // by, the current time when empty. Tests set both before the first event is processed.
-    QString logPath;
-    std::function<QDateTime()> logClock;
-    razo::FormLog* trainingLog = nullptr;
+    // The training log (app/form1_log.cpp), opened once the window is up. The log path:
+    // empty means the user data folder; the log clock: the time the log stamps and counts
+    // due items by, the current time when empty. Tests set both before the first event is
+    // processed.
+    void setLogPath(const QString& path) { logPath_ = path; }
+    void setLogClock(std::function<QDateTime()> clock) { logClock_ = std::move(clock); }
+    razo::FormLog* trainingLog() const { return trainingLog_; }
 
     // The USI engine (app/formengine.cpp): started once the window is up when the options
     // enable it and its program exists; nothing otherwise, and the trainer works without.
-    razo::FormEngine* engineGlue = nullptr;
+    razo::FormEngine* engineGlue() const { return engineGlue_; }
     razo::EngineHost* engine() const { return engine_; }
 
     // The start command ("開始", double click or Enter in the file list).
@@ -123,16 +133,16 @@ public:
     // written now, without any message box, even under a modal box or inside a handler.
     void saveForTermination();
 
-    // Controls, named as documented. Control arrays are indexed like List1(n).
-    razo::BoardView* Picture1 = nullptr;
-    std::array<QListWidget*, 2> List1{};
-    std::array<QLabel*, 2> Label4{};
-    QLabel* Image1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QPushButton* Command4 = nullptr;
-    QPushButton* Command3 = nullptr;
-    QLabel* Picture2 = nullptr;
-    razo::TitlePanel* Frame1 = nullptr;  // the title panel
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+
+private:
+    // The title panel's controls and the menu, named as documented; the game screen's
+    // are the game screen's own (app/gamescreen.h).
+    razo::GameScreen* gameScreen_ = nullptr;  // the documented game screen, the client area
+    razo::TitlePanel* Frame1 = nullptr;       // the title panel, laid over the game screen
     QComboBox* Drive1 = nullptr;
     razo::FolderList* Dir1 = nullptr;
     QListWidget* File1 = nullptr;
@@ -148,27 +158,17 @@ public:
     QAction* m_ende = nullptr;
     QAction* m_dummy2 = nullptr;
     QAction* m_about = nullptr;
-    // The trainer's controls: mode, start ply and notation on the title panel,
-    // ヒント and 戻る on the game screen (app/form1_quiz.cpp).
+    // The trainer's choices on the title panel: mode, start ply, notation, view, drills.
     QGroupBox* Frame4 = nullptr;
     QRadioButton* Option5 = nullptr;  // 並べ
     QRadioButton* Option6 = nullptr;  // 出題
     QLabel* Label7 = nullptr;         // 開始手数
     QLineEdit* Text2 = nullptr;
-    QCheckBox* Check2 = nullptr;      // 並べでも標準の表記
-    QCheckBox* Check5 = nullptr;      // 研究画面: the study view for the game screen
-    QPushButton* Command8 = nullptr;  // ヒント
-    QPushButton* Command9 = nullptr;  // 戻る
-    QLabel* HintLine = nullptr;       // the hint while the guidance is hidden
-    QCheckBox* Check3 = nullptr;      // 詰将棋として出題
-    QCheckBox* Check4 = nullptr;      // 変化も出題
+    QCheckBox* Check2 = nullptr;  // 並べでも標準の表記
+    QCheckBox* Check5 = nullptr;  // 研究画面: the study view for the game screen
+    QCheckBox* Check3 = nullptr;  // 詰将棋として出題
+    QCheckBox* Check4 = nullptr;  // 変化も出題
 
-protected:
-    void closeEvent(QCloseEvent* e) override;
-    void dragEnterEvent(QDragEnterEvent* e) override;
-    void dropEvent(QDropEvent* e) override;
-
-private:
     // Holds back a close while a handler runs (a message box inside it), and closes
     // once the outermost handler has returned.
     class Busy;
@@ -180,7 +180,6 @@ private:
     void buildTitlePanel();
     void buildMenu();
     void buildModeControls();
-    void buildQuizControls();
     void wireQuiz();
     void hintClicked();
     void backClicked();
@@ -208,8 +207,7 @@ private:
     QSize fitOnScreen(QSize want) const;
     void keepOnScreen();
     QAction* m_study = nullptr;
-    QAction* m_flip = nullptr;  // 反転
-    QWidget* client_ = nullptr;            // the documented game screen
+    QAction* m_flip = nullptr;             // 反転
     QStackedLayout* screens_ = nullptr;    // the documented screen or the study view
     razo::StudyView* study_ = nullptr;     // made when first shown
     bool studyWanted_ = false;             // the player's choice of view
@@ -238,7 +236,6 @@ private:
 
     void toggleGuidance();
     void press();
-    void standClicked(int n);
     void standChosen(int n, int row);
     void advanceClicked();
     void gotoTitle();
@@ -247,10 +244,20 @@ private:
     void showTitlePanel(bool on);
     void quitAsked();
     void aboutAsked();
-    void rebuildStand(int n);
     void saveSettings(bool quiet = false);
     void wireOutside();
 
+    razo::Game st;
+    razo::Picture pic;
+    razo::Ui ui;             // the trainer's way to the window (wireUi)
+    razo::Trainer trainer_;  // the quiz, results, history and start ply around st
+    std::function<std::optional<bool>(int file, int rank)> promotionHook_;
+    std::function<bool(const razo::Summary&)> summaryHook_;
+    std::function<void(int)> pauseHook_;
+    QString logPath_;
+    std::function<QDateTime()> logClock_;
+    razo::FormLog* trainingLog_ = nullptr;
+    razo::FormEngine* engineGlue_ = nullptr;
     razo::Modal modal_;
     std::vector<std::function<void(const razo::TrainerEvent&)>> listeners_;
     razo::EngineHost* engine_ = nullptr;  // the one engine, or none

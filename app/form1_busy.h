@@ -2,8 +2,8 @@
 // Form1::Busy, for the files of the window that run handlers.
 #include <QTimer>
 
-#include "app/boardview.h"
 #include "app/form1.h"
+#include "app/gamescreen.h"
 
 // Counts running handlers. A close that arrives meanwhile (during a message box
 // inside the handler) is held back and done once the outermost handler has returned,
@@ -12,11 +12,11 @@
 class Form1::Busy {
 public:
     explicit Busy(Form1& f) : f_(f) {
-        if (f_.busy_++ == 0) f_.Picture1->hold(true);
+        if (f_.busy_++ == 0) f_.gameScreen_->holdBoard(true);
     }
     ~Busy() {
         if (--f_.busy_ > 0) return;
-        f_.Picture1->hold(false);
+        f_.gameScreen_->holdBoard(false);
         f_.presentStudy();
         if (!f_.idleQueue_.empty() && !f_.pausing_)
             QTimer::singleShot(0, &f_, [w = &f_] { w->runIdleQueue(); });

@@ -7,15 +7,15 @@
 
 void Form1::wireCoach() {
     coach_ = new razo::Coach(nullptr, this);
-    listen([this](const razo::TrainerEvent& e) { coach_->event(e, st, trainer); });
+    listen([this](const razo::TrainerEvent& e) { coach_->event(e, st, trainer_); });
     coach_->decided = [this](int ply, const razo::OtherVerdict& v) {
         // A verdict that comes while a handler runs waits for it, as menu actions do.
         whenIdle([this, ply, v] {
-            if (razo::trainerOtherVerdict(st, trainer, pic, ui, ply, v)) ui.flush();
+            if (razo::trainerOtherVerdict(st, trainer_, pic, ui, ply, v)) ui.flush();
         });
     };
     coach_->explained = [this](int ply, const QString& note, const razo::EngineView& view) {
-        razo::Coach::keepExplanation(st, trainer, ply, note, view);
+        razo::Coach::keepExplanation(st, trainer_, ply, note, view);
     };
 }
 
@@ -23,13 +23,13 @@ void Form1::wireCoach() {
 // otherwise the record alone judges, as without an engine.
 void Form1::coachGame() {
     coach_->setHost(engine());
-    if (engineGlue) {
-        coach_->setMargin(engineGlue->options().engineMarginCp);
-        coach_->setLimits(razo::playerLimits(engineGlue->options()));
+    if (engineGlue_) {
+        coach_->setMargin(engineGlue_->options().engineMarginCp);
+        coach_->setLimits(razo::playerLimits(engineGlue_->options()));
     }
-    if (trainer.mode == razo::Mode::Quiz && coach_->active())
-        trainer.judgeOther = [this](const razo::Game& g, const razo::Trainer& t, const razo::OtherMove& m) {
+    if (trainer_.mode == razo::Mode::Quiz && coach_->active())
+        trainer_.judgeOther = [this](const razo::Game& g, const razo::Trainer& t, const razo::OtherMove& m) {
             return coach_->judge(g, t, m);
         };
-    else trainer.judgeOther = nullptr;
+    else trainer_.judgeOther = nullptr;
 }

@@ -49,8 +49,8 @@ std::shared_ptr<razo::Drill> Form1::drillForStart(bool retry) const {
     // With the training log, the lines played count across runs and files; without it,
     // for this run only.
     razo::LineStore store;
-    if (trainingLog && trainingLog->log().isOn()) {
-        const QPointer<razo::FormLog> log = trainingLog;
+    if (trainingLog_ && trainingLog_->log().isOn()) {
+        const QPointer<razo::FormLog> log = trainingLog_;
         store.seen = [log](const QStringList& keys) {
             return log ? log->log().linesSeen(keys) : std::vector<razo::LineSeen>{};
         };

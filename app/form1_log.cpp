@@ -127,12 +127,12 @@ bool FormLog::eventFilter(QObject* watched, QEvent* e) {
     return false;
 }
 
-QDateTime FormLog::now() const { return w_.logClock ? w_.logClock() : QDateTime::currentDateTimeUtc(); }
+QDateTime FormLog::now() const { return w_.logClock_ ? w_.logClock_() : QDateTime::currentDateTimeUtc(); }
 
 void FormLog::open() {
     if (opened_) return;
     opened_ = true;
-    const QString path = w_.logPath.isEmpty() ? store::TrainingLog::defaultPath() : w_.logPath;
+    const QString path = w_.logPath_.isEmpty() ? store::TrainingLog::defaultPath() : w_.logPath_;
     const QString said = log_->open(path);
     // A log that cannot be written is said on the status line: nothing is wrong with
     // the log itself, and the user may well have made it read-only on purpose.
@@ -171,8 +171,8 @@ void FormLog::answered(const MoveRecord& m) {
         log_->answer(*game_, moveResult(m));
         // A drilled move is also its own item, one per position and move wherever it is
         // reached, so a transposition or another file shares it.
-        if (w_.trainer.drilling)
-            if (const std::optional<AskedMove> a = askedMove(w_.trainer.asLoaded, w_.st, m.ply, m.move))
+        if (w_.trainer().drilling)
+            if (const std::optional<AskedMove> a = askedMove(w_.trainer().asLoaded, w_.st, m.ply, m.move))
                 log_->drillAnswered(*game_, store::DrillMove{a->key, a->side, m.ply}, moveResult(m),
                                     store::Session::Outside);
         noteWrites();

@@ -16,12 +16,12 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-#include "app/boardview.h"
 #include "app/form1.h"
 #include "app/formengine.h"
+#include "app/gamescreen.h"
+#include "replay/quiz.h"
 #include "study/studyboard.h"
 #include "study/studyview.h"
-#include "replay/quiz.h"
 
 namespace {
 
@@ -74,21 +74,6 @@ void Form1::buildModeControls() {
     Check5->setToolTip(QStringLiteral("大きさを変えられる盤に、棋譜とコメントを並べて表示します"));
 }
 
-// Game screen, under the right stand and above 進める.
-void Form1::buildQuizControls() {
-    QWidget* client = client_;
-    Command8 = place(new QPushButton(QStringLiteral("ヒント"), client), "Command8", 460, 372, 65, 29);
-    Command8->setToolTip(QStringLiteral("押すたびにヒントが増えます (H)"));
-    Command9 = place(new QPushButton(QStringLiteral("戻る"), client), "Command9", 460, 404, 65, 29);
-    Command9->setToolTip(QStringLiteral("自分の手と相手の応手を取り消します (Backspace)"));
-    Command8->hide();
-    // Where the guidance's first line would be, so a hint is seen with the guidance hidden.
-    HintLine = place(new QLabel(client), "HintLine", 84, 448, 361, 21);
-    HintLine->setFont(Label2->font());
-    HintLine->setPalette(Label2->palette());
-    HintLine->hide();
-}
-
 void Form1::wireQuiz() {
     optionsPath_ = razo::optionsPath(iniPath_ == razo::iniPath() ? QString() : iniPath_);
     const razo::Options o = razo::readOptions(optionsPath_);
@@ -96,13 +81,9 @@ void Form1::wireQuiz() {
     Text2->setText(o.startPly);
     Check2->setChecked(o.standardNotation);
 
-    ui.hintLine = [this](const QString& t) {
-        HintLine->setText(t);
-        HintLine->setVisible(!t.isEmpty() && Label2->isHidden());
-    };
-    connect(Command8, &QPushButton::clicked, this, &Form1::hintClicked);
-    connect(Command9, &QPushButton::clicked, this, &Form1::backClicked);
-    connect(Picture1, &razo::BoardView::cancelled, this, &Form1::putBackAsked);
+    connect(gameScreen_, &razo::GameScreen::hintClicked, this, &Form1::hintClicked);
+    connect(gameScreen_, &razo::GameScreen::backClicked, this, &Form1::backClicked);
+    connect(gameScreen_, &razo::GameScreen::putBackAsked, this, &Form1::putBackAsked);
     // Keys act only on the game screen: showTitlePanel switches them off while the panel
     // is up, so its lists and fields get their letters (the file list's search by "h").
     auto key = [this](const QKeySequence& k, void (Form1::*f)()) {
@@ -129,10 +110,10 @@ void Form1::saveOptions() {
     razo::writeOptions(optionsPath_, o);
 }
 
-void Form1::showGameButtons() { Command8->setVisible(trainer.mode == razo::Mode::Quiz); }
+void Form1::showGameButtons() { gameScreen_->setQuizButtons(trainer_.mode == razo::Mode::Quiz); }
 
 std::optional<bool> Form1::askPromotion(int file, int rank) {
-    if (promotionHook) return promotionHook(file, rank);
+    if (promotionHook_) return promotionHook_(file, rank);
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("promotionMenu"));
     QAction* yes = menu.addAction(QStringLiteral("成"));
@@ -145,7 +126,7 @@ std::optional<bool> Form1::askPromotion(int file, int rank) {
         // Beside the square, in the orientation shown.
         const int col = st.rev() ? file - 1 : 9 - file, row = st.rev() ? 9 - rank : rank - 1;
         const QPoint at(1 + pic.banx + int(pic.masw * (col + 0.6)), 1 + pic.bany + int(pic.mash * (row + 0.4)));
-        chosen = menu.exec(Picture1->mapToGlobal(at));
+        chosen = menu.exec(gameScreen_->boardToGlobal(at));
     }
     if (chosen == yes) return true;
     if (chosen == no) return false;
@@ -155,27 +136,23 @@ std::optional<bool> Form1::askPromotion(int file, int rank) {
 void Form1::hintClicked() {
     leaveReading();
     if (Frame1->isVisible() || pausing_) return;
-    razo::trainerHint(st, trainer, pic, ui);
-    Picture1->update();
+    razo::trainerHint(st, trainer_, pic, ui);
+    gameScreen_->updateBoard();
     presentStudy();
 }
 
 void Form1::backClicked() {
     leaveReading();
     if (Frame1->isVisible() || pausing_) return;
-    razo::trainerBack(st, trainer, pic, ui);
-    Picture1->update();
-    rebuildStand(0);
-    rebuildStand(1);
+    razo::trainerBack(st, trainer_, pic, ui);
+    gameScreen_->refresh();
     presentStudy();
 }
 
 void Form1::putBackAsked() {
     if (leaveReading() || Frame1->isVisible() || pausing_) return;
-    razo::trainerPutBack(st, trainer, pic, ui);
-    Picture1->update();
-    rebuildStand(0);
-    rebuildStand(1);
+    razo::trainerPutBack(st, trainer_, pic, ui);
+    gameScreen_->refresh();
     presentStudy();
 }
 
@@ -183,8 +160,8 @@ void Form1::putBackAsked() {
 // ended the game has returned.
 void Form1::showSummaryWindow(const razo::Summary& s) {
     bool retry = false;
-    if (summaryHook) {
-        retry = summaryHook(s);
+    if (summaryHook_) {
+        retry = summaryHook_(s);
     } else {
         QDialog box(this);
         box.setObjectName(QStringLiteral("summary"));
@@ -218,7 +195,8 @@ void Form1::showSummaryWindow(const razo::Summary& s) {
         add(QStringLiteral("時間"), QStringLiteral("合計 ") + duration(s.totalMs) +
                                         QStringLiteral("　平均 ") + duration(s.averageMs));
         layout->addLayout(form);
-        if (QWidget* graph = engineGlue ? engineGlue->summaryGraph(s, &box) : nullptr) layout->addWidget(graph);
+        if (QWidget* graph = engineGlue_ ? engineGlue_->summaryGraph(s, &box) : nullptr)
+            layout->addWidget(graph);
         addDrillRows(&box, layout, s);
         layout->addWidget(new QLabel(QStringLiteral("間違えた手"), &box));
         auto* list = new QListWidget(&box);
@@ -238,11 +216,11 @@ void Form1::showSummaryWindow(const razo::Summary& s) {
         connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
         layout->addWidget(buttons);
         box.resize(320, box.sizeHint().height());
-        Picture1->showNow();  // the final position stays visible behind the box
+        gameScreen_->showBoardNow();  // the final position stays visible behind the box
         retry = box.exec() == QDialog::Accepted;
     }
     if (retry && !s.missed.isEmpty()) {
-        razo::StartInput in = trainer.input;
+        razo::StartInput in = trainer_.input;
         in.startPly.clear();
         in.only.clear();
         for (const razo::MoveRecord& r : s.missed) in.only << r.ply;

@@ -12,16 +12,16 @@
 #include <QStackedLayout>
 #include <QTimer>
 
-#include "app/boardview.h"
 #include "app/form1.h"
 #include "app/form1_busy.h"
+#include "app/formengine.h"
+#include "app/gamescreen.h"
 #include "core/gamepos.h"
 #include "core/pieces.h"
-#include "replay/flip.h"
-#include "study/studyview.h"
-#include "study/evalgraph.h"
-#include "app/formengine.h"
 #include "engine/enginehost.h"
+#include "replay/flip.h"
+#include "study/evalgraph.h"
+#include "study/studyview.h"
 
 namespace {
 const QString kStudy = QStringLiteral("研究"), kStandard = QStringLiteral("標準");
@@ -110,13 +110,13 @@ void Form1::applyScreen() {
     } else {
         if (isMaximized()) showNormal();
         if (studyShown()) studySize_ = size();
-        screens_->setCurrentWidget(client_);
+        screens_->setCurrentWidget(gameScreen_);
         screens_->parentWidget()->setFixedSize(kClientSize);
         const bool visible = isVisible();
         setWindowFlag(Qt::WindowMaximizeButtonHint, false);
         layout()->setSizeConstraint(QLayout::SetFixedSize);
         if (visible) show();
-        Picture1->update();
+        gameScreen_->updateBoard();
     }
 }
 
@@ -149,23 +149,23 @@ void Form1::presentStudy() {
     if (!studyShown()) return;
     // The tree is read from the game as the start loaded it (by now the board is past
     // its start), once per record.
-    if (trainer.record.hash != studyKey_ || studyTree_.nodes.empty()) {
-        studyKey_ = trainer.record.hash;
-        studyTree_ = razo::buildGameTree(trainer.asLoaded);
+    if (trainer_.record.hash != studyKey_ || studyTree_.nodes.empty()) {
+        studyKey_ = trainer_.record.hash;
+        studyTree_ = razo::buildGameTree(trainer_.asLoaded);
     }
     razo::StudyExtras x;
     x.marks = pic.marks;
-    if (trainer.lift.kind == razo::Trainer::Lift::Stand && st.held().size() == 3) {
+    if (trainer_.lift.kind == razo::Trainer::Lift::Stand && st.held().size() == 3) {
         x.standLifted = razo::typeFromCsa(QStringView(st.held()).sliced(1));
         x.standLiftedOwner = st.held().startsWith(u'-') ? razo::White : razo::Black;
     }
     // Turned for 後手 (or 逆) at the start of a game, and with every 反転 since.
     const bool turned = st.rev() != startRev_;
     x.flipped = (st.side() == 1 || startRev_ == 1) != turned;
-    x.guidanceHidden = Label2->isHidden();
-    x.hintLine = HintLine->text();
-    x.hints = trainer.mode == razo::Mode::Quiz;
-    for (const razo::MoveRecord& r : trainer.records) {
+    x.guidanceHidden = gameScreen_->guidanceHidden();
+    x.hintLine = gameScreen_->hintLine();
+    x.hints = trainer_.mode == razo::Mode::Quiz;
+    for (const razo::MoveRecord& r : trainer_.records) {
         if (r.ply < 0 || r.ply > razo::kMaxMoves) continue;
         if (size_t(r.ply) >= x.ownSeconds.size()) x.ownSeconds.resize(size_t(r.ply) + 1, -1);
         x.ownSeconds[size_t(r.ply)] = int((r.ms + 500) / 1000);
@@ -178,7 +178,7 @@ void Form1::presentStudy() {
 // positions already on the board are drawn.
 void Form1::showStudyGraph() {
     const razo::EngineHost* h = engine();
-    if (!h || h->recordHash().isEmpty() || h->recordHash() != trainer.record.hash) {
+    if (!h || h->recordHash().isEmpty() || h->recordHash() != trainer_.record.hash) {
         if (studyGraph_) studyGraph_->hide();
         return;
     }
@@ -197,7 +197,7 @@ void Form1::showStudyGraph() {
         values << (evals[ply] ? std::optional<int>(razo::graphValue(evals[ply]->score)) : std::nullopt);
     studyGraph_->setValues(values);
     QList<int> missed, accepted;
-    for (const razo::MoveRecord& r : trainer.records) {
+    for (const razo::MoveRecord& r : trainer_.records) {
         if (!r.firstTry) missed << r.ply;
         if (!r.alternative.isEmpty()) accepted << r.ply;
     }
@@ -219,14 +219,10 @@ void Form1::studyStandClicked(razo::Color owner, razo::PieceType kind) {
 void Form1::flipBoard() {
     if (!Frame1->isHidden() || !m_gototitle->isEnabled()) return;
     Busy busy(*this);
-    razo::trainerFlip(st, trainer, pic, ui);
-    const QString right = Label4[0]->text();
-    Label4[0]->setText(Label4[1]->text());
-    Label4[1]->setText(right);
-    for (QListWidget* l : List1) l->clearSelection();
-    Picture1->update();
-    rebuildStand(0);
-    rebuildStand(1);
+    razo::trainerFlip(st, trainer_, pic, ui);
+    gameScreen_->swapNames();
+    gameScreen_->clearStandSelection();
+    gameScreen_->refresh();
 }
 
 // An earlier ply being read gives way to the game before any of the game's commands.

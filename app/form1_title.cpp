@@ -8,18 +8,17 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "app/boardview.h"
 #include "app/form1.h"
+#include "app/gamescreen.h"
 #include "app/samples.h"
 #include "app/settings.h"
 #include "core/rules/textrules.h"
 
 void Form1::wireHandlers() {
-    connect(Picture1, &razo::BoardView::pressed, this, &Form1::press);
-    for (int n = 0; n < 2; ++n)
-        connect(List1[n], &QListWidget::itemClicked, this, [this, n] { standClicked(n); });
-    connect(Command4, &QPushButton::clicked, this, &Form1::toggleGuidance);
-    connect(Command3, &QPushButton::clicked, this, &Form1::advanceClicked);
+    connect(gameScreen_, &razo::GameScreen::boardPressed, this, &Form1::press);
+    connect(gameScreen_, &razo::GameScreen::standChosen, this, &Form1::standChosen);
+    connect(gameScreen_, &razo::GameScreen::guidanceToggled, this, &Form1::toggleGuidance);
+    connect(gameScreen_, &razo::GameScreen::advanceClicked, this, &Form1::advanceClicked);
 
     connect(Frame1, &razo::TitlePanel::startRequested, this, [this] { startCommand(); });
     wireOutside();
@@ -39,8 +38,7 @@ void Form1::loadStep() {
     Frame1->setVersionText(st.apptitle + QStringLiteral("\nver ") + st.appver);
     st.list1[0].clear();
     st.list1[1].clear();
-    rebuildStand(0);
-    rebuildStand(1);
+    gameScreen_->showStands();
 
     Frame1->setLoading(true);
     Frame1->fillDrives(QDir::currentPath());

@@ -171,9 +171,9 @@ void FormEngine::beginRecord() {
     if (!h || !h->available() || hash_.isEmpty() || sfens_.isEmpty()) return;
     jobEngine_ = h->engineName();
     QHash<int, PlyEval> known;
-    if (w_.trainingLog)
+    if (w_.trainingLog())
         for (const store::Evaluation& e :
-             w_.trainingLog->log().evaluations(hash_, jobEngine_, options_.engineRecordNodes))
+             w_.trainingLog()->log().evaluations(hash_, jobEngine_, options_.engineRecordNodes))
             known.insert(e.ply, fromStored(e));
     loading_ = true;
     h->analyseRecord(hash_, sfens_, options_.engineRecordNodes, known);
@@ -185,9 +185,9 @@ void FormEngine::beginRecord() {
 }
 
 void FormEngine::onEvaluated(int ply, const Score& score, const QString& best) {
-    if (loading_ || !w_.trainingLog || !host() || host()->recordHash() != hash_) return;
-    w_.trainingLog->log().saveEvaluation(hash_, jobEngine_, options_.engineRecordNodes,
-                                         toStored(ply, PlyEval{score, best}));
+    if (loading_ || !w_.trainingLog() || !host() || host()->recordHash() != hash_) return;
+    w_.trainingLog()->log().saveEvaluation(hash_, jobEngine_, options_.engineRecordNodes,
+                                           toStored(ply, PlyEval{score, best}));
 }
 
 void FormEngine::showDialog() {

@@ -27,11 +27,15 @@
 #include "app/drives.h"
 #include "app/folderlist.h"
 #include "app/form1.h"
+#include "core/komamove.h"
+#include "core/formats/record.h"
 #include "study/studyboard.h"
 #include "study/studystand.h"
 #include "study/studyview.h"
-#include "core/komamove.h"
-#include "core/formats/record.h"
+#include "test_app_window_support.h"
+
+using winscene::control;
+using winscene::standList;
 
 using namespace razo;
 
@@ -106,13 +110,13 @@ SquarePixels squarePixels(const Picture& pic, int reverse) {
 class Monkey {
 public:
     Monkey(Form1& w, const std::set<QString>& good, quint32 seed) : w_(w), good_(good), rng_(seed) {
-        for (int r = 0; r < 2; ++r) pixels_[r] = squarePixels(w_.pic, r);
+        for (int r = 0; r < 2; ++r) pixels_[r] = squarePixels(w_.picture(), r);
     }
 
     void step(long event) {
         const int k = int(rng_.bounded(100));
         // On the title panel a user mostly starts again; the rest bounces off the panel.
-        if (w_.Frame1->isVisible() && rng_.bounded(2) == 0) newStart();
+        if (onTitle() && rng_.bounded(2) == 0) newStart();
         else if (k < 30) pointerMove();
         else if (k < 60) press();
         else if (k < 73) standClick();
@@ -131,6 +135,11 @@ public:
     long starts = 0, presses = 0, standClicks = 0, advances = 0, pickUps = 0, ends = 0;
 
 private:
+    const Game& game() const { return w_.game(); }
+    razo::BoardView* board() const { return control<razo::BoardView>(w_, "Picture1"); }
+    QListWidget* files() const { return control<QListWidget>(w_, "File1"); }
+    bool onTitle() const { return control<razo::TitlePanel>(w_, "Frame1")->isVisible(); }
+
     // Whether a point of Picture1 is what the user would hit there (not the panel).
     bool reaches(QWidget* target, const QPoint& local) const {
         QWidget* client = w_.centralWidget();
@@ -143,13 +152,13 @@ private:
         // pick-up and put-down paths run as often as the hints.
         if (rng_.bounded(3) == 0) {
             const QString m =
-                w_.st.tesu >= 1 && w_.st.tesu < kMoveCells ? w_.st.moves[w_.st.tesu] : QString();
-            int f = w_.st.waitx, r = w_.st.waity;
+                game().tesu >= 1 && game().tesu < kMoveCells ? game().moves[game().tesu] : QString();
+            int f = game().waitx, r = game().waity;
             if (rng_.bounded(2) == 0 && m.size() == 7) {
                 f = m.at(3).digitValue();
                 r = m.at(4).digitValue();
             }
-            const auto& px = pixels_[w_.st.rev()];
+            const auto& px = pixels_[game().rev()];
             const auto found = px.find({f, r});
             if (found != px.end()) return found->second;
         }
@@ -158,10 +167,10 @@ private:
 
     void pointerMove() {
         const QPoint p = boardPoint();
-        if (!reaches(w_.Picture1, p)) return;
-        QMouseEvent e(QEvent::MouseMove, p, w_.Picture1->mapToGlobal(p), Qt::NoButton, Qt::NoButton,
+        if (!reaches(board(), p)) return;
+        QMouseEvent e(QEvent::MouseMove, p, board()->mapToGlobal(p), Qt::NoButton, Qt::NoButton,
                       Qt::NoModifier);
-        QApplication::sendEvent(w_.Picture1, &e);
+        QApplication::sendEvent(board(), &e);
     }
 
     // The study view when it is the game screen shown, else null.
@@ -172,9 +181,10 @@ private:
 
     void studyPress(razo::StudyView* v) {
         int f = int(rng_.bounded(9)) + 1, r = int(rng_.bounded(9)) + 1;
-        if (rng_.bounded(3) == 0 && w_.st.waitx >= 1 && w_.st.waitx <= 9 && w_.st.waity >= 1 && w_.st.waity <= 9) {
-            f = w_.st.waitx;
-            r = w_.st.waity;
+        if (rng_.bounded(3) == 0 && game().waitx >= 1 && game().waitx <= 9 && game().waity >= 1 &&
+            game().waity <= 9) {
+            f = game().waitx;
+            r = game().waity;
         }
         ++presses;
         QTest::mouseClick(v->board(), rng_.bounded(4) == 0 ? Qt::RightButton : Qt::LeftButton, {},
@@ -191,7 +201,8 @@ private:
     void flip() {
         if (rng_.bounded(2) == 0 && study()) return QTest::mouseClick(
             study()->findChild<QPushButton*>(QStringLiteral("studyFlip")), Qt::LeftButton);
-        if (w_.m_gototitle->isEnabled()) w_.findChild<QAction*>(QStringLiteral("m_flip"))->trigger();
+        if (control<QAction>(w_, "m_gototitle")->isEnabled())
+            w_.findChild<QAction*>(QStringLiteral("m_flip"))->trigger();
     }
 
     void switchView() { w_.findChild<QAction*>(QStringLiteral("m_study"))->trigger(); }
@@ -200,16 +211,16 @@ private:
         if (razo::StudyView* v = study()) return studyPress(v);
         if (rng_.bounded(2) == 0) pointerMove();
         const QPoint p = boardPoint();
-        if (!reaches(w_.Picture1, p)) return;
+        if (!reaches(board(), p)) return;
         ++presses;
         static const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::LeftButton, Qt::RightButton,
                                                   Qt::MiddleButton};
-        QTest::mouseClick(w_.Picture1, buttons[rng_.bounded(4)], {}, p);
+        QTest::mouseClick(board(), buttons[rng_.bounded(4)], {}, p);
     }
 
     void standClick() {
         if (razo::StudyView* v = study()) return studyStandClick(v);
-        QListWidget* list = w_.List1[rng_.bounded(2)];
+        QListWidget* list = standList(w_, rng_.bounded(2));
         QPoint p(list->viewport()->width() / 2, list->viewport()->height() - 2);  // below the items
         if (list->count() > 0 && rng_.bounded(5) != 0) {
             QListWidgetItem* item = list->item(int(rng_.bounded(list->count())));
@@ -226,77 +237,79 @@ private:
             ++advances;
             return QTest::mouseClick(v->findChild<QPushButton*>(QStringLiteral("studyAdvance")), Qt::LeftButton);
         }
-        const QPoint p = w_.Command3->rect().center();
-        if (!reaches(w_.Command3, p)) return;
+        QPushButton* button = control<QPushButton>(w_, "Command3");
+        const QPoint p = button->rect().center();
+        if (!reaches(button, p)) return;
         ++advances;
-        QTest::mouseClick(w_.Command3, Qt::LeftButton, {}, p);
+        QTest::mouseClick(button, Qt::LeftButton, {}, p);
     }
 
     void gotoTitle() {
-        if (w_.m_gototitle->isEnabled()) w_.m_gototitle->trigger();
+        if (QAction* back = control<QAction>(w_, "m_gototitle"); back->isEnabled()) back->trigger();
     }
 
     void toggleGuidance() {
-        const QPoint p = w_.Command4->rect().center();
-        if (reaches(w_.Command4, p)) QTest::mouseClick(w_.Command4, Qt::LeftButton, {}, p);
+        QPushButton* toggle = control<QPushButton>(w_, "Command4");
+        const QPoint p = toggle->rect().center();
+        if (reaches(toggle, p)) QTest::mouseClick(toggle, Qt::LeftButton, {}, p);
     }
 
     // Back to the title when needed, then a random record, side and orientation, wait 0,
     // and one of the three ways to start.
     void newStart() {
         gotoTitle();
-        if (w_.File1->count() == 0) return;
-        QListWidgetItem* item = w_.File1->item(int(rng_.bounded(w_.File1->count())));
-        w_.File1->scrollToItem(item);
-        const QPoint at = w_.File1->visualItemRect(item).center();
-        QTest::mouseClick(w_.File1->viewport(), Qt::LeftButton, {}, at);
-        (rng_.bounded(2) ? w_.Option2 : w_.Option1)->click();
-        (rng_.bounded(2) ? w_.Option4 : w_.Option3)->click();
-        w_.Text1->setText(QStringLiteral("0"));
+        if (files()->count() == 0) return;
+        QListWidgetItem* item = files()->item(int(rng_.bounded(files()->count())));
+        files()->scrollToItem(item);
+        const QPoint at = files()->visualItemRect(item).center();
+        QTest::mouseClick(files()->viewport(), Qt::LeftButton, {}, at);
+        control<QRadioButton>(w_, rng_.bounded(2) ? "Option2" : "Option1")->click();
+        control<QRadioButton>(w_, rng_.bounded(2) ? "Option4" : "Option3")->click();
+        control<QLineEdit>(w_, "Text1")->setText(QStringLiteral("0"));
         switch (rng_.bounded(3)) {
         case 0:
             QTest::mouseClick(w_.findChild<QPushButton*>(QStringLiteral("Command6")), Qt::LeftButton);
             break;
-        case 1: QTest::mouseDClick(w_.File1->viewport(), Qt::LeftButton, {}, at); break;
-        default: QTest::keyClick(w_.File1, Qt::Key_Return); break;
+        case 1: QTest::mouseDClick(files()->viewport(), Qt::LeftButton, {}, at); break;
+        default: QTest::keyClick(files(), Qt::Key_Return); break;
         }
-        if (w_.Frame1->isVisible()) return;  // the start failed with a message
+        if (onTitle()) return;  // the start failed with a message
         ++starts;
         record_ = item->text();
         checked_ = good_.count(record_) > 0;
-        baseline_ = pieceCount(w_.st);
+        baseline_ = pieceCount(game());
     }
 
     void check(long event) {
-        if (!held_ && !w_.st.held().isEmpty()) ++pickUps;
-        held_ = !w_.st.held().isEmpty();
-        const bool locked = w_.st.waitx == 50 && w_.st.waity == 50;
-        if (locked && !locked_ && !w_.Frame1->isVisible()) ++ends;
+        if (!held_ && !game().held().isEmpty()) ++pickUps;
+        held_ = !game().held().isEmpty();
+        const bool locked = game().waitx == 50 && game().waity == 50;
+        if (locked && !locked_ && !onTitle()) ++ends;
         locked_ = locked;
         QStringList faults;
-        if (checked_ && !w_.Frame1->isVisible() && pieceCount(w_.st) != baseline_)
-            faults << QStringLiteral("pieces %1, began with %2").arg(pieceCount(w_.st)).arg(baseline_);
+        if (checked_ && !onTitle() && pieceCount(game()) != baseline_)
+            faults << QStringLiteral("pieces %1, began with %2").arg(pieceCount(game())).arg(baseline_);
         for (int n = 0; n < 2; ++n)
-            if (w_.List1[n]->count() != w_.st.list1[n].size())
+            if (standList(w_, n)->count() != game().list1[n].size())
                 faults << QStringLiteral("List1(%1) shows %2 of %3 entries")
                               .arg(n)
-                              .arg(w_.List1[n]->count())
-                              .arg(w_.st.list1[n].size());
+                              .arg(standList(w_, n)->count())
+                              .arg(game().list1[n].size());
         // Each stand list sits on its side of the board, whichever way it was turned.
         for (int n = 0; n < 2; ++n)
-            for (const QString& item : w_.st.list1[n])
-                if (item.startsWith(n == w_.st.rev() ? u'△' : u'▲'))
+            for (const QString& item : game().list1[n])
+                if (item.startsWith(n == game().rev() ? u'△' : u'▲'))
                     faults << QStringLiteral("List1(%1) holds %2 with the board turned %3")
                                   .arg(n)
                                   .arg(item)
-                                  .arg(w_.st.rev());
+                                  .arg(game().rev());
         if (faults.isEmpty()) return;
         ++violations;
         if (violations <= 10)
-            std::printf("violation at event %ld (%s, ply %d): %s\n", event, qPrintable(record_), w_.st.tesu,
+            std::printf("violation at event %ld (%s, ply %d): %s\n", event, qPrintable(record_), game().tesu,
                         qPrintable(faults.join(QStringLiteral("; "))));
         // One report per fault: take the current count as the new baseline.
-        baseline_ = pieceCount(w_.st);
+        baseline_ = pieceCount(game());
     }
 
     Form1& w_;
@@ -343,9 +356,10 @@ int main(int argc, char** argv) {
     {
         Form1 w(tmp.filePath(QStringLiteral("rizud.ini")));
         w.modal().setAnswerer([](const QString&, QMessageBox::StandardButtons) { return QMessageBox::Ok; });
-        w.pauseHook = [](int) {};
+        w.setPauseHook([](int) {});
         w.show();
-        if (w.Dir1->path() != QDir(rec).absolutePath()) w.Dir1->setPath(rec);
+        razo::FolderList* folders = control<razo::FolderList>(w, "Dir1");
+        if (folders->path() != QDir(rec).absolutePath()) folders->setPath(rec);
         Monkey monkey(w, good, seed);
         for (; done < events; ++done) {
             try {

@@ -18,6 +18,9 @@
 #include "app/folderlist.h"
 #include "app/form1.h"
 #include "app/termclose.h"
+#include "test_app_window_support.h"
+
+using winscene::control;
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -44,16 +47,16 @@ int main(int argc, char** argv) {
     Form1 w(args[1]);
     razo::closeOnTerminate(&w, [&w] { w.saveForTermination(); });
     w.show();
-    w.Dir1->setPath(args[2]);
+    control<razo::FolderList>(w, "Dir1")->setPath(args[2]);
     const QString what = args[3];
     QTimer::singleShot(0, &w, [&w, what] {
         if (what == u"box") w.msgBox(QStringLiteral("確認"));
         else if (what == u"summary") {
-            w.Option6->click();
-            w.Text1->setText(QStringLiteral("0"));
-            w.startFile(w.Dir1->path() + QStringLiteral("/one.csa"));
-            w.Command3->click();  // 進める
-        } else if (what == u"quit") w.m_ende->trigger();
+            control<QRadioButton>(w, "Option6")->click();
+            control<QLineEdit>(w, "Text1")->setText(QStringLiteral("0"));
+            w.startFile(control<razo::FolderList>(w, "Dir1")->path() + QStringLiteral("/one.csa"));
+            control<QPushButton>(w, "Command3")->click();  // 進める
+        } else if (what == u"quit") control<QAction>(w, "m_ende")->trigger();
         else if (what == u"pause") w.pauseMs(60000);
         else if (what == u"move") {
             w.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("60000"));

@@ -114,9 +114,9 @@ private slots:
         w.applyCommandLine(c);
         QVERIFY(control<QFrame>(w, "Frame1")->isVisible());  // the start waits for the window to be up
         QTRY_VERIFY(!control<QFrame>(w, "Frame1")->isVisible());
-        QCOMPARE(w.st.lastfile, QString("k.kif"));
-        QCOMPARE(w.st.userside, std::optional<int>(userside));
-        QCOMPARE(w.st.reverse, std::optional<int>(reverse));
+        QCOMPARE(w.game().lastfile, QString("k.kif"));
+        QCOMPARE(w.game().userside, std::optional<int>(userside));
+        QCOMPARE(w.game().reverse, std::optional<int>(reverse));
         QCOMPARE(control<razo::FolderList>(w, "Dir1")->path(), other);
         QVERIFY(w.modal().shown().isEmpty());
         // The values given were for that start: the panel and rizud.ini keep the
@@ -144,8 +144,8 @@ private slots:
         Form1& w = open();
         w.applyCommandLine(razo::parseCommandLine(QStringList{"razo"} + args + QStringList{path}));
         QTRY_VERIFY(!control<QFrame>(w, "Frame1")->isVisible());
-        QCOMPARE(w.trainer.mode, razo::Mode::Quiz);
-        QCOMPARE(w.st.tesu, 3);
+        QCOMPARE(w.trainer().mode, razo::Mode::Quiz);
+        QCOMPARE(w.game().tesu, 3);
         QVERIFY(w.modal().shown().isEmpty());
         control<QAction>(w, "m_gototitle")->trigger();
         QVERIFY(control<QFrame>(w, "Frame1")->isVisible());
@@ -157,18 +157,18 @@ private slots:
         select("m.kif");
         QTest::mouseClick(control<QPushButton>(w, "Command6"), Qt::LeftButton);
         QVERIFY(!control<QFrame>(w, "Frame1")->isVisible());
-        QCOMPARE(w.trainer.mode, razo::Mode::Replay);
-        QCOMPARE(w.st.tesu, 1);
+        QCOMPARE(w.trainer().mode, razo::Mode::Replay);
+        QCOMPARE(w.game().tesu, 1);
         control<QAction>(w, "m_gototitle")->trigger();
         w.applyCommandLine(razo::parseCommandLine({"razo", "--mode=replay", path}));
         QTRY_VERIFY(!control<QFrame>(w, "Frame1")->isVisible());
-        QCOMPARE(w.trainer.mode, razo::Mode::Replay);
+        QCOMPARE(w.trainer().mode, razo::Mode::Replay);
     }
     // Without FILE the values preset the title panel for its first game; after it the
     // panel, razo-options.ini and rizud.ini hold the player's own again.
     void presetWithoutFile() {
         Form1& w = open();
-        w.summaryHook = [](const razo::Summary&) { return false; };
+        w.setSummaryHook([](const razo::Summary&) { return false; });
         w.applyCommandLine(
             razo::parseCommandLine({"razo", "--mode", "quiz", "--from=3", "--side=gote", "--flip"}));
         QVERIFY(control<QRadioButton>(w, "Option6")->isChecked() &&
@@ -178,10 +178,10 @@ private slots:
         select("game.csa");
         QTest::mouseClick(control<QPushButton>(w, "Command6"), Qt::LeftButton);
         QVERIFY(control<QFrame>(w, "Frame1")->isHidden());
-        QCOMPARE(w.trainer.mode, razo::Mode::Quiz);
-        QCOMPARE(w.st.tesu, 4);  // the second player's first move from ply 3 on
-        QCOMPARE(w.st.userside, std::optional<int>(1));
-        QCOMPARE(w.st.reverse, std::optional<int>(1));
+        QCOMPARE(w.trainer().mode, razo::Mode::Quiz);
+        QCOMPARE(w.game().tesu, 4);  // the second player's first move from ply 3 on
+        QCOMPARE(w.game().userside, std::optional<int>(1));
+        QCOMPARE(w.game().reverse, std::optional<int>(1));
         control<QAction>(w, "m_gototitle")->trigger();
         QVERIFY(control<QFrame>(w, "Frame1")->isVisible());
         QVERIFY(control<QRadioButton>(w, "Option5")->isChecked() &&
@@ -190,8 +190,8 @@ private slots:
         QCOMPARE(control<QLineEdit>(w, "Text2")->text(), QString());
         QTest::mouseClick(control<QPushButton>(w, "Command6"), Qt::LeftButton);
         QVERIFY(control<QFrame>(w, "Frame1")->isHidden());
-        QCOMPARE(w.trainer.mode, razo::Mode::Replay);
-        QCOMPARE(w.st.tesu, 1);
+        QCOMPARE(w.trainer().mode, razo::Mode::Replay);
+        QCOMPARE(w.game().tesu, 1);
         w.close();
         const QString options = QString::fromUtf8(fileBytes(tmp_.filePath("razo-options.ini")));
         QVERIFY2(options.contains("mode=replay") && !options.contains("startPly=3"), qPrintable(options));

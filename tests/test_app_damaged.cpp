@@ -156,7 +156,7 @@ void AppDamaged::windowOnDamagedIni() {
     QDir::setCurrent(home);
 
     QCOMPARE(val(control<QLineEdit>(*w, "Text1")->text()), wait);
-    QCOMPARE(w->st.wait, wait);
+    QCOMPARE(w->game().wait, wait);
     QCOMPARE(control<QRadioButton>(*w, "Option2")->isChecked(), second);
     QCOMPARE(control<QRadioButton>(*w, "Option1")->isChecked(), !second);
     QCOMPARE(control<QRadioButton>(*w, "Option4")->isChecked(), reversed);

@@ -42,33 +42,33 @@ class AppDrills : public QObject, public Scene {
         if (m.mid(1, 2) == u"00") {
             clickStand(razo::code2kanji(m.left(1) + m.mid(5, 2)));
         } else {
-            const QString piece = w_->st.ban[size_t(m.mid(1, 1).toInt())][size_t(m.mid(2, 1).toInt())];
+            const QString piece = w_->game().ban[size_t(m.mid(1, 1).toInt())][size_t(m.mid(2, 1).toInt())];
             const bool promote = piece.mid(1, 2) != m.mid(5, 2);
-            w_->promotionHook = [promote](int, int) -> std::optional<bool> { return promote; };
+            w_->setPromotionHook([promote](int, int) -> std::optional<bool> { return promote; });
             pressAt(m.mid(1, 1).toInt(), m.mid(2, 1).toInt());
         }
-        QVERIFY2(w_->st.held().size() == 3, qPrintable(m + " " + guidance()->text()));
+        QVERIFY2(w_->game().held().size() == 3, qPrintable(m + " " + guidance()->text()));
         pressAt(m.mid(3, 1).toInt(), m.mid(4, 1).toInt());
     }
     // The move the game expects now, until the end.
     void playOn() {
-        for (int guard = 0; !w_->trainer.ended && guard < 20; ++guard)
-            play(w_->st.moves[size_t(w_->st.tesu)]);
-        QVERIFY(w_->trainer.ended);
+        for (int guard = 0; !w_->trainer().ended && guard < 20; ++guard)
+            play(w_->game().moves[size_t(w_->game().tesu)]);
+        QVERIFY(w_->trainer().ended);
     }
     void openQuiz(bool tsumeBox) {
         open();
-        w_->summaryHook = [this](const razo::Summary& s) {
+        w_->setSummaryHook([this](const razo::Summary& s) {
             summaries_ << s;
             return false;
-        };
-        w_->promotionHook = [](int, int) -> std::optional<bool> { return std::nullopt; };
+        });
+        w_->setPromotionHook([](int, int) -> std::optional<bool> { return std::nullopt; });
         control<QRadioButton>(*w_, "Option6")->click();
         control<QCheckBox>(*w_, "Check3")->setChecked(tsumeBox);
     }
     void startProblem(const QString& name, bool second = false) {
         if (!QFile::exists(rec() + "/" + name)) QVERIFY(QFile::copy(problem(name), rec() + "/" + name));
-        w_->Frame1->refreshFiles();
+        control<razo::TitlePanel>(*w_, "Frame1")->refreshFiles();
         start(name, second, false, QStringLiteral("0"));
         QVERIFY(control<QFrame>(*w_, "Frame1")->isHidden());
     }
@@ -123,13 +123,13 @@ void AppDrills::mates() {
     QFETCH(QString, endLine);
     openQuiz(false);  // the header says it is a tsume problem
     startProblem(file);
-    QVERIFY(w_->trainer.drilling);
+    QVERIFY(w_->trainer().drilling);
     QCOMPARE(guidance()->text(), QStringLiteral("初手、▲の番です。"));
     if (!first.isEmpty()) {
         play(first);
-        QVERIFY2(w_->trainer.records.size() == 1, qPrintable(guidance()->text()));
-        QVERIFY(w_->trainer.records[0].firstTry);
-        QCOMPARE(w_->trainer.records[0].move, first);
+        QVERIFY2(w_->trainer().records.size() == 1, qPrintable(guidance()->text()));
+        QVERIFY(w_->trainer().records[0].firstTry);
+        QCOMPARE(w_->trainer().records[0].move, first);
     }
     playOn();
     QVERIFY2(guidance()->text().endsWith(endLine), qPrintable(guidance()->text()));
@@ -146,16 +146,16 @@ void AppDrills::mates() {
 void AppDrills::defenderLeavesTheRecordsLine() {
     openQuiz(false);
     startProblem(QStringLiteral("lance-interposed-gold-5.kif"));
-    const QString recordReply = w_->trainer.asLoaded.moves[2];
+    const QString recordReply = w_->trainer().asLoaded.moves[2];
     QCOMPARE(recordReply, QStringLiteral("-0022KI"));
     play(QStringLiteral("+0025KY"));  // the record drops on ２三
-    QVERIFY(w_->trainer.records.last().followed);
-    QVERIFY(w_->st.lasttesu <= 5);
-    const QString reply = w_->st.moves[2];
+    QVERIFY(w_->trainer().records.last().followed);
+    QVERIFY(w_->game().lasttesu <= 5);
+    const QString reply = w_->game().moves[2];
     QVERIFY(!reply.isEmpty());
-    QCOMPARE(w_->st.tesu, 3);
+    QCOMPARE(w_->game().tesu, 3);
     // The reply is on the board, as the line says.
-    QCOMPARE(w_->st.ban[size_t(reply.mid(3, 1).toInt())][size_t(reply.mid(4, 1).toInt())],
+    QCOMPARE(w_->game().ban[size_t(reply.mid(3, 1).toInt())][size_t(reply.mid(4, 1).toInt())],
              "-" + reply.mid(5, 2));
     QVERIFY(guidance()->text().contains(QStringLiteral("これも詰みます。")));
     playOn();
@@ -170,16 +170,16 @@ void AppDrills::nonMatingCheckIsAMiss() {
     startProblem(QStringLiteral("two-golds-1.kif"));
     play(QStringLiteral("+2322KI"));  // check, but the king takes the gold
     QVERIFY(guidance()->text().startsWith(QStringLiteral("違います。")));
-    QCOMPARE(w_->st.tesu, 1);
-    QCOMPARE(w_->trainer.misses, 1);
-    QCOMPARE(w_->st.held(), QStringLiteral("+KI"));  // still in hand, as after any wrong square
+    QCOMPARE(w_->game().tesu, 1);
+    QCOMPARE(w_->trainer().misses, 1);
+    QCOMPARE(w_->game().held(), QStringLiteral("+KI"));  // still in hand, as after any wrong square
     pressAt(2, 4);                                   // no check at all
-    QCOMPARE(w_->trainer.misses, 2);
-    QCOMPARE(w_->st.tesu, 1);
+    QCOMPARE(w_->trainer().misses, 2);
+    QCOMPARE(w_->game().tesu, 1);
     QTest::mouseClick(control<razo::BoardView>(*w_, "Picture1"), Qt::RightButton, {}, squarePoint(5, 5));
-    QVERIFY(w_->st.held().isEmpty());
+    QVERIFY(w_->game().held().isEmpty());
     play(QStringLiteral("+0022KI"));
-    QVERIFY(w_->trainer.ended);
+    QVERIFY(w_->trainer().ended);
     QCOMPARE(summaries_.size(), 1);
     QVERIFY(summaries_[0].tsume);
     QVERIFY(summaries_[0].tsume->solved);  // mated by the player's own hand
@@ -193,18 +193,18 @@ void AppDrills::nonMatingCheckIsAMiss() {
 void AppDrills::problemByItsMovesOrTheBox() {
     openQuiz(false);
     startProblem(QStringLiteral("variations.kif"));
-    QVERIFY(!w_->trainer.drilling);  // an opening: no drill without the box
-    w_->m_gototitle->trigger();
+    QVERIFY(!w_->trainer().drilling);  // an opening: no drill without the box
+    control<QAction>(*w_, "m_gototitle")->trigger();
     QVERIFY(control<QFrame>(*w_, "Frame1")->isVisible());
     control<QCheckBox>(*w_, "Check3")->setChecked(true);
     startProblem(QStringLiteral("variations.kif"));
-    QVERIFY(w_->trainer.drilling);
-    QVERIFY(razo::summarize(w_->st, w_->trainer).tsume);
-    w_->m_gototitle->trigger();
+    QVERIFY(w_->trainer().drilling);
+    QVERIFY(razo::summarize(w_->game(), w_->trainer()).tsume);
+    control<QAction>(*w_, "m_gototitle")->trigger();
     control<QCheckBox>(*w_, "Check3")->setChecked(false);
     startProblem(QStringLiteral("knight-silver-7.kif"), true);
-    QVERIFY(w_->trainer.drilling);
-    QVERIFY(w_->trainer.userFirst);
+    QVERIFY(w_->trainer().drilling);
+    QVERIFY(w_->trainer().userFirst);
     QCOMPARE(guidance()->text(), QStringLiteral("初手、▲の番です。"));
     playOn();
     QVERIFY(summaries_.last().tsume);
@@ -221,8 +221,8 @@ void AppDrills::problemWithoutItsAnswer() {
     QVERIFY(putFile(rec() + "/bare.kif", bare.toUtf8()));
     openQuiz(false);
     startProblem(QStringLiteral("bare.kif"));
-    QVERIFY(w_->trainer.drilling);
-    QCOMPARE(w_->st.lasttesu, 5);
+    QVERIFY(w_->trainer().drilling);
+    QCOMPARE(w_->game().lasttesu, 5);
     playOn();
     QVERIFY(summaries_.last().tsume->solved);
     QCOMPARE(summaries_.last().tsume->plies, 5);
@@ -241,12 +241,12 @@ void AppDrills::boxesWaitForTheQuizAndAreKept() {
     tsume->setChecked(true);
     variations->setChecked(true);
     QVERIFY(QFile::copy(problem("variations.kif"), rec() + "/variations.kif"));
-    w_->Frame1->refreshFiles();
+    control<razo::TitlePanel>(*w_, "Frame1")->refreshFiles();
     start(QStringLiteral("variations.kif"), false, false, QStringLiteral("0"));
     // With both boxes the tsume box wins: the record is taken as a problem.
-    QVERIFY(w_->trainer.drilling);
-    QVERIFY(razo::summarize(w_->st, w_->trainer).tsume);
-    QVERIFY(!razo::summarize(w_->st, w_->trainer).coverage);
+    QVERIFY(w_->trainer().drilling);
+    QVERIFY(razo::summarize(w_->game(), w_->trainer()).tsume);
+    QVERIFY(!razo::summarize(w_->game(), w_->trainer()).coverage);
     finish();
     QSettings options(tmp_.filePath(QStringLiteral("razo-options.ini")), QSettings::IniFormat);
     QCOMPARE(options.value("trainer/tsume").toString(), QStringLiteral("true"));
@@ -264,23 +264,23 @@ void AppDrills::variationsKeptInTheLog() {
     QStringList played;
     for (int run = 0; run < 2; ++run) {
         open();
-        w_->logPath = logFile;
+        w_->setLogPath(logFile);
         QCoreApplication::processEvents();
-        QVERIFY(w_->trainingLog->log().isOn());
-        w_->summaryHook = [this](const razo::Summary& s) {
+        QVERIFY(w_->trainingLog()->log().isOn());
+        w_->setSummaryHook([this](const razo::Summary& s) {
             summaries_ << s;
             return false;
-        };
+        });
         control<QRadioButton>(*w_, "Option6")->click();
         control<QCheckBox>(*w_, "Check4")->setChecked(true);
         startProblem(QStringLiteral("variations.kif"));
-        QVERIFY(w_->trainer.drilling);
+        QVERIFY(w_->trainer().drilling);
         playOn();
         for (const razo::LineCoverage::Line& l : summaries_.last().coverage->lines)
             if (l.now) played << l.name;
-        razo::store::TrainingLog& log = w_->trainingLog->log();
+        razo::store::TrainingLog& log = w_->trainingLog()->log();
         QVERIFY(log.flush());
-        const razo::TreeLines lines(razo::buildGameTree(w_->trainer.asLoaded));
+        const razo::TreeLines lines(razo::buildGameTree(w_->trainer().asLoaded));
         QStringList keys;
         for (int l = 0; l < lines.count(); ++l) keys << lines.key(l);
         const std::vector<razo::LineSeen> seen = log.linesSeen(keys);
@@ -289,8 +289,8 @@ void AppDrills::variationsKeptInTheLog() {
         for (const razo::LineSeen& s : seen) through += s.times;
         QCOMPARE(through, run + 1);
         // The first move asked is an item of its own.
-        razo::Position start = *razo::positionFromGame(w_->trainer.asLoaded).position;
-        const razo::MoveParse first = razo::moveFromString(start, w_->st.moves[1]);
+        razo::Position start = *razo::positionFromGame(w_->trainer().asLoaded).position;
+        const razo::MoveParse first = razo::moveFromString(start, w_->game().moves[1]);
         QVERIFY(first.move);
         QVERIFY(log.drillItem(razo::drillKey(start, *first.move)));
         finish();

@@ -39,7 +39,7 @@ class AppEngine : public QObject, public Scene {
     Form1& openWithEngine() {
         qputenv("RAZO_ENGINE", kFake.toLocal8Bit());
         Form1& w = open();
-        w.logPath = log_;  // each test its own log: what one analysed must not serve the next
+        w.setLogPath(log_);  // each test its own log: what one analysed must not serve the next
         [&] { QTRY_VERIFY_WITH_TIMEOUT(w.engine() && w.engine()->available(), 10000); }();
         return w;
     }
@@ -88,7 +88,7 @@ void AppEngine::noEngineSaysWhereOnce() {
     QVERIFY(!control<QWidget>(w, "Frame1")->isVisible());
     pressAt(7, 7);
     pressAt(7, 6);
-    QCOMPARE(w.st.tesu, 3);  // the move and the reply were played
+    QCOMPARE(w.game().tesu, 3);  // the move and the reply were played
     QCOMPARE(w.modal().shown(), QStringList());
 }
 
@@ -113,7 +113,7 @@ void AppEngine::recordAnalysedOnce() {
         QVERIFY(QString::fromUtf8(fileBytes(received_)).contains("go nodes 7000"));
         QTRY_COMPARE(line()->text(), QStringLiteral("棋譜の解析が終わりました。"));
         const QList<store::Evaluation> kept =
-            w.trainingLog->log().evaluations(w.trainer.record.hash, "FakeUSI 1.0", 7000);
+            w.trainingLog()->log().evaluations(w.trainer().record.hash, "FakeUSI 1.0", 7000);
         QCOMPARE(kept.size(), 5);
         QCOMPARE(kept[1].value, -90);  // 後手 to move: the fake's +90 is 先手's -90
         QCOMPARE(kept[1].best, QStringLiteral("3c3d"));
@@ -144,7 +144,7 @@ void AppEngine::engineDiesGameGoesOn() {
     QCOMPARE(avail[0].at(0).toBool(), false);
     pressAt(2, 7);
     pressAt(2, 6);
-    QCOMPARE(w.st.tesu, 3);
+    QCOMPARE(w.game().tesu, 3);
     waitAnalysed(w, 5);
     QTRY_COMPARE(avail.size(), 2);  // down once, up once
     QTest::qWait(100);
@@ -158,7 +158,7 @@ void AppEngine::dialogFields() {
     QVERIFY(putFile(tmp_.filePath("razo-options.ini"), "[engine]\nthreads=3\nhash=32\nmode=time\nmovetime=1500\n"));
     Form1& w = openWithEngine();
     int shown = 0;
-    w.engineGlue->dialogHook = [&](EngineDialog& d) {
+    w.engineGlue()->dialogHook = [&](EngineDialog& d) {
         ++shown;
         if (shown == 1) {
             QCOMPARE(d.path->text(), kFake);
@@ -209,7 +209,7 @@ void AppEngine::summaryGraph() {
     MoveRecord missed;
     missed.ply = 3;
     s.missed << missed;
-    QWidget* box = w.engineGlue->summaryGraph(s, nullptr);
+    QWidget* box = w.engineGlue()->summaryGraph(s, nullptr);
     QVERIFY(box);
     std::unique_ptr<QWidget> owner(box);
     auto* graph = box->findChild<EvalGraph*>("evalGraph");
@@ -224,7 +224,7 @@ void AppEngine::summaryGraph() {
     // Another record started: its summary never shows the first record's line.
     w.findChild<QAction*>("m_gototitle")->trigger();
     start("drop.csa", false, false);
-    QWidget* other = w.engineGlue->summaryGraph(s, nullptr);
+    QWidget* other = w.engineGlue()->summaryGraph(s, nullptr);
     std::unique_ptr<QWidget> otherOwner(other);
     if (other) QCOMPARE(other->findChild<EvalGraph*>("evalGraph")->values().size(), 3);
 }
@@ -252,7 +252,7 @@ void AppEngine::summaryWindowShowsTheGraph() {
         }
     });
     poll.start(10);
-    for (int k = 0; k < 2 && !w.trainer.ended; ++k)
+    for (int k = 0; k < 2 && !w.trainer().ended; ++k)
         QTest::mouseClick(control<QPushButton>(w, "Command3"), Qt::LeftButton);  // 進める
     QTRY_VERIFY(!values.isEmpty());
     QCOMPARE(values.size(), 5);

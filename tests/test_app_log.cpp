@@ -26,7 +26,7 @@ QPushButton* reviewButton(Form1& w) { return w.findChild<QPushButton*>(QStringLi
 // The window's log once its first events have run.
 razo::store::TrainingLog& logOf(Form1& w) {
     QCoreApplication::processEvents();
-    return w.trainingLog->log();
+    return w.trainingLog()->log();
 }
 
 }  // namespace
@@ -47,8 +47,8 @@ class TestAppLog : public QObject {
 
     Form1& open() {
         Form1& w = sc_.open();
-        w.logPath = logPath();
-        w.logClock = [this] { return clock_.t; };
+        w.setLogPath(logPath());
+        w.setLogClock([this] { return clock_.t; });
         QCoreApplication::processEvents();
         return w;
     }
@@ -140,7 +140,7 @@ void TestAppLog::damagedLogToldOnce() {
         QVERIFY(control<QFrame>(w, "Frame1")->isHidden());
         sc_.pressAt(7, 7);
         sc_.pressAt(7, 6);
-        QCOMPARE(w.st.tesu, 3);
+        QCOMPARE(w.game().tesu, 3);
         sc_.finish();
     }
     sc_.asked_.clear();
@@ -160,7 +160,7 @@ void TestAppLog::noLogStillPlays() {
     sc_.start(QStringLiteral("game.csa"), false, false);
     sc_.pressAt(7, 7);
     sc_.pressAt(7, 6);
-    QCOMPARE(w.st.tesu, 3);
+    QCOMPARE(w.game().tesu, 3);
 }
 
 // The count on the button is the log's count at the window's clock, read again when
@@ -189,7 +189,7 @@ void TestAppLog::dueCountFollowsTheClock() {
     QCOMPARE(reviewButton(w)->text(), QStringLiteral("復習 (2)"));
     QVERIFY(reviewButton(w)->isEnabled());
     clock_.t = clock_.t.addSecs(kH);
-    w.trainingLog->refreshDue();
+    w.trainingLog()->refreshDue();
     QCOMPARE(reviewButton(w)->text(), QStringLiteral("復習 (3)"));
 }
 
@@ -199,10 +199,10 @@ void TestAppLog::dueCountFollowsTheClock() {
 void TestAppLog::quizMissesThenReviewToTheEnd() {
     Form1& w = open();
     QList<razo::Summary> summaries;
-    w.summaryHook = [&](const razo::Summary& s) {
+    w.setSummaryHook([&](const razo::Summary& s) {
         summaries << s;
         return false;
-    };
+    });
     control<QRadioButton>(w, "Option6")->click();  // 出題
     sc_.start(QStringLiteral("game.csa"), false, false);
     QVERIFY(control<QFrame>(w, "Frame1")->isHidden());
@@ -228,15 +228,15 @@ void TestAppLog::quizMissesThenReviewToTheEnd() {
     const int shownBefore = int(w.modal().shown().size());
     QTest::mouseClick(reviewButton(w), Qt::LeftButton);
     QVERIFY(control<QFrame>(w, "Frame1")->isHidden());
-    QCOMPARE(w.trainer.mode, razo::Mode::Quiz);
-    QCOMPARE(w.trainer.only, (QList<int>{1, 3}));
-    QCOMPARE(w.st.tesu, 1);
+    QCOMPARE(w.trainer().mode, razo::Mode::Quiz);
+    QCOMPARE(w.trainer().only, (QList<int>{1, 3}));
+    QCOMPARE(w.game().tesu, 1);
     playQuizMove(7, 7, 7, 6, true);
     playQuizMove(2, 7, 2, 6, false);
-    QTRY_COMPARE(w.trainer.only, QList<int>{1});  // the second showing
-    QVERIFY(w.trainingLog->reviewing());
+    QTRY_COMPARE(w.trainer().only, QList<int>{1});  // the second showing
+    QVERIFY(w.trainingLog()->reviewing());
     playQuizMove(7, 7, 7, 6, false);
-    QTRY_VERIFY(!w.trainingLog->reviewing());
+    QTRY_VERIFY(!w.trainingLog()->reviewing());
     QCOMPARE(summaries.size(), 1);  // the session took the games' own summaries
     // The session's summary, then the title panel (not the last record's end).
     QVERIFY(control<QFrame>(w, "Frame1")->isVisible());
@@ -269,7 +269,7 @@ void TestAppLog::quizMissesThenReviewToTheEnd() {
     QCOMPARE(games[0].rightFirst, 2);
     QCOMPARE(games[1].mode, Mode::Quiz);
     w.findChild<QAction*>(QStringLiteral("m_stats"))->trigger();
-    razo::StatsWindow* win = w.trainingLog->stats;
+    razo::StatsWindow* win = w.trainingLog()->stats;
     QVERIFY(win);
     QCOMPARE(win->games->rowCount(), 2);
     QCOMPARE(win->games->item(0, 1)->text(), QStringLiteral("甲 対 乙（研究会）"));
@@ -289,16 +289,16 @@ void TestAppLog::quizMissesThenReviewToTheEnd() {
 void TestAppLog::retryAfterLeavingEarlyLogged() {
     Form1& w = open();
     int summaries = 0;
-    w.summaryHook = [&summaries](const razo::Summary&) { return ++summaries == 1; };
+    w.setSummaryHook([&summaries](const razo::Summary&) { return ++summaries == 1; });
     control<QRadioButton>(w, "Option6")->click();
     sc_.start(QStringLiteral("game.csa"), false, false);
     playQuizMove(7, 7, 7, 6, true);  // ply 1 missed; ply 2 is the reply
     control<QAction>(w, "m_gototitle")->trigger();
     QCOMPARE(summaries, 1);
     QTRY_VERIFY(control<QFrame>(w, "Frame1")->isHidden());
-    QCOMPARE(w.trainer.only, QList<int>{1});
+    QCOMPARE(w.trainer().only, QList<int>{1});
     playQuizMove(7, 7, 7, 6, false);
-    QVERIFY(w.trainer.ended);
+    QVERIFY(w.trainer().ended);
     const QList<razo::store::GamePlayed> games = logOf(w).gamesPlayed();
     QCOMPARE(games.size(), 2);
     QCOMPARE(games[0].asked, 1);  // the retry: newest first
@@ -322,7 +322,7 @@ void TestAppLog::reviewFromTheSideThatPlayed() {
     QFETCH(bool, second);
     QFETCH(bool, panelReversed);
     Form1& w = open();
-    w.summaryHook = [](const razo::Summary&) { return false; };
+    w.setSummaryHook([](const razo::Summary&) { return false; });
     control<QRadioButton>(w, "Option6")->click();
     sc_.start(QStringLiteral("game.csa"), second, false);
     QVERIFY(control<QFrame>(w, "Frame1")->isHidden());
@@ -333,7 +333,7 @@ void TestAppLog::reviewFromTheSideThatPlayed() {
         playQuizMove(7, 7, 7, 6, true);
         playQuizMove(2, 7, 2, 6, false);
     }
-    QVERIFY(w.trainer.ended);
+    QVERIFY(w.trainer().ended);
     clock_.t = clock_.t.addSecs(5 * kH);
     control<QAction>(w, "m_gototitle")->trigger();
     QCoreApplication::processEvents();
@@ -341,9 +341,9 @@ void TestAppLog::reviewFromTheSideThatPlayed() {
     QCOMPARE(reviewButton(w)->text(), QStringLiteral("復習 (1)"));
     QTest::mouseClick(reviewButton(w), Qt::LeftButton);
     QVERIFY(control<QFrame>(w, "Frame1")->isHidden());
-    QCOMPARE(w.trainer.only, QList<int>{second ? 2 : 1});
-    QCOMPARE(w.st.userside, std::optional<int>(second ? 1 : 0));
-    QCOMPARE(w.st.reverse, std::optional<int>(second ? 1 : 0));
+    QCOMPARE(w.trainer().only, QList<int>{second ? 2 : 1});
+    QCOMPARE(w.game().userside, std::optional<int>(second ? 1 : 0));
+    QCOMPARE(w.game().reverse, std::optional<int>(second ? 1 : 0));
     control<QAction>(w, "m_gototitle")->trigger();
     QCoreApplication::processEvents();
     QVERIFY(control<QFrame>(w, "Frame1")->isVisible());
@@ -357,11 +357,11 @@ void TestAppLog::reviewFromTheSideThatPlayed() {
 void TestAppLog::movedRecordFoundMissingSkipped() {
     {
         Form1& w = open();
-        w.summaryHook = [](const razo::Summary&) { return false; };
+        w.setSummaryHook([](const razo::Summary&) { return false; });
         control<QRadioButton>(w, "Option6")->click();
         sc_.start(QStringLiteral("drop.csa"), false, false);
         QVERIFY(control<QFrame>(w, "Frame1")->isHidden());
-        QVERIFY(w.trainer.mode == razo::Mode::Quiz);
+        QVERIFY(w.trainer().mode == razo::Mode::Quiz);
         sc_.pressAt(1, 1);                              // a miss: nothing of ours there
         QTest::mouseClick(control<QPushButton>(w, "Command3"), Qt::LeftButton);  // 進める: given up
         control<QAction>(w, "m_gototitle")->trigger();
@@ -377,7 +377,7 @@ void TestAppLog::movedRecordFoundMissingSkipped() {
     QVERIFY(QFile::remove(sc_.rec() + "/drop.csa"));
     clock_.t = clock_.t.addSecs(5 * kH);
     Form1& w = open();
-    w.summaryHook = [](const razo::Summary&) { return false; };
+    w.setSummaryHook([](const razo::Summary&) { return false; });
     QCOMPARE(reviewButton(w)->text(), QStringLiteral("復習 (2)"));
     const int shownBefore = int(w.modal().shown().size());
     QTest::mouseClick(reviewButton(w), Qt::LeftButton);
@@ -385,9 +385,9 @@ void TestAppLog::movedRecordFoundMissingSkipped() {
     QCOMPARE(w.modal().shown().size(), shownBefore + 1);
     QVERIFY2(w.modal().shown().last().contains(QStringLiteral("見つからない")), qPrintable(w.modal().shown().last()));
     QVERIFY(control<QFrame>(w, "Frame1")->isHidden());
-    QCOMPARE(w.st.lastfile, QStringLiteral("renamed.csa"));
+    QCOMPARE(w.game().lastfile, QStringLiteral("renamed.csa"));
     playQuizMove(7, 7, 7, 6, false);
-    QTRY_VERIFY(!w.trainingLog->reviewing());
+    QTRY_VERIFY(!w.trainingLog()->reviewing());
     QVERIFY2(w.modal().shown().last().contains(QStringLiteral("見つからなかった棋譜：1局")),
              qPrintable(w.modal().shown().last()));
     QVERIFY2(w.modal().shown().last().contains(QStringLiteral("今すぐ復習できる手：1手")), qPrintable(w.modal().shown().last()));
@@ -403,7 +403,7 @@ void TestAppLog::movedRecordFoundMissingSkipped() {
 // row per answered move under the header.
 void TestAppLog::statsListsGamesAndExports() {
     Form1& w = open();
-    w.summaryHook = [](const razo::Summary&) { return false; };
+    w.setSummaryHook([](const razo::Summary&) { return false; });
     control<QRadioButton>(w, "Option6")->click();
     sc_.start(QStringLiteral("game.csa"), false, false);
     playQuizMove(7, 7, 7, 6, true);
@@ -413,7 +413,7 @@ void TestAppLog::statsListsGamesAndExports() {
     QVERIFY(stats);
     QVERIFY(control<QMenu>(w, "m_dummy")->actions().contains(stats));
     stats->trigger();
-    razo::StatsWindow* win = w.trainingLog->stats;
+    razo::StatsWindow* win = w.trainingLog()->stats;
     QVERIFY(win);
     QVERIFY(win->isVisible());
     QCOMPARE(win->games->rowCount(), 1);

@@ -33,7 +33,7 @@ class TestAppLogStatus : public QObject {
 
     Form1& open() {
         Form1& w = sc_.open();
-        w.logPath = logPath();
+        w.setLogPath(logPath());
         QCoreApplication::processEvents();
         return w;
     }
@@ -64,8 +64,8 @@ void TestAppLogStatus::lockedLogSaidOnceAnswersKept_data() {
 void TestAppLogStatus::lockedLogSaidOnceAnswersKept() {
     QFETCH(Then, then);
     Form1& w = open();
-    w.summaryHook = [](const razo::Summary&) { return false; };
-    QVERIFY(w.trainingLog->log().isOn());
+    w.setSummaryHook([](const razo::Summary&) { return false; });
+    QVERIFY(w.trainingLog()->log().isOn());
     QLabel* line = statusLine(w);
     QVERIFY(line);
     QVERIFY(line->isHidden());
@@ -77,19 +77,19 @@ void TestAppLogStatus::lockedLogSaidOnceAnswersKept() {
     sc_.pressAt(7, 6);
     sc_.pressAt(2, 7);
     sc_.pressAt(2, 6);
-    QCOMPARE(w.st.tesu, 5);  // the game went on
+    QCOMPARE(w.game().tesu, 5);  // the game went on
     QVERIFY(sc_.asked_.isEmpty());
     QVERIFY(line->isVisible());
     QVERIFY2(line->text().startsWith(QStringLiteral("成績の記録を書き込めません。")),
              qPrintable(line->text()));
-    QCOMPARE(w.trainingLog->log().pendingWrites(), 2);
+    QCOMPARE(w.trainingLog()->log().pendingWrites(), 2);
     QCOMPARE(answersInLog(), 0);
 
     other.release();
     switch (then) {
     case Then::Retry:
         QTRY_VERIFY_WITH_TIMEOUT(line->isHidden(), 30000);
-        QCOMPARE(w.trainingLog->log().pendingWrites(), 0);
+        QCOMPARE(w.trainingLog()->log().pendingWrites(), 0);
         break;
     case Then::Title:
         control<QAction>(w, "m_gototitle")->trigger();
@@ -118,7 +118,7 @@ void TestAppLogStatus::readOnlyLogSaidOnStatusLine() {
         w = &open();
     }
     QVERIFY(sc_.asked_.isEmpty());
-    QVERIFY(!w->trainingLog->log().isOn());
+    QVERIFY(!w->trainingLog()->log().isOn());
     QLabel* line = statusLine(*w);
     QVERIFY(line && line->isVisible());
     QCOMPARE(line->text(), QStringLiteral("成績の記録に書き込めないため、今回は記録しません。"));
@@ -126,7 +126,7 @@ void TestAppLogStatus::readOnlyLogSaidOnStatusLine() {
     sc_.start(QStringLiteral("game.csa"), false, false);
     sc_.pressAt(7, 7);
     sc_.pressAt(7, 6);
-    QCOMPARE(w->st.tesu, 3);
+    QCOMPARE(w->game().tesu, 3);
     QVERIFY(sc_.asked_.isEmpty());
     sc_.finish();
     QCOMPARE(fileBytes(logPath()), before);

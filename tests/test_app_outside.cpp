@@ -101,7 +101,7 @@ private slots:
         const Outcome o = outcomeOf(w, before);
         QCOMPARE(o.message, message);
         QCOMPARE(o.started, started);
-        if (started) QCOMPARE(w.st.userside, std::optional<int>(1));
+        if (started) QCOMPARE(w.game().userside, std::optional<int>(1));
         QCOMPARE(control<razo::FolderList>(w, "Dir1")->path(), QFileInfo(path).absolutePath());
         const QListWidgetItem* item = control<QListWidget>(w, "File1")->currentItem();
         QCOMPARE(item && item->isSelected() && item->text() == QFileInfo(path).fileName(), listed);
@@ -138,7 +138,7 @@ private slots:
                      QUrl::fromLocalFile(rec() + "/game.csa")});
         QVERIFY(drop(two));
         QVERIFY(!control<QFrame>(w, "Frame1")->isVisible());
-        QCOMPARE(w.st.lastfile, QString("drop.csa"));
+        QCOMPARE(w.game().lastfile, QString("drop.csa"));
     }
 
     // A drop during the pause before a reply waits until the reply is on the board.
@@ -146,18 +146,18 @@ private slots:
         Form1& w = open();
         QString lastfileInPause;
         int pauses = 0;
-        w.pauseHook = [&](int) {
+        w.setPauseHook([&](int) {
             ++pauses;
             dropFile(rec() + "/drop.csa");
-            lastfileInPause = w.st.lastfile;
-        };
+            lastfileInPause = w.game().lastfile;
+        });
         start("game.csa", false, false);
         pressAt(7, 7);
         pressAt(7, 6);  // the user's move, then the pause
         QCOMPARE(pauses, 1);
         QCOMPARE(lastfileInPause, QString("game.csa"));
         QCoreApplication::processEvents();
-        QCOMPARE(w.st.lastfile, QString("drop.csa"));
+        QCOMPARE(w.game().lastfile, QString("drop.csa"));
         QVERIFY(!control<QFrame>(w, "Frame1")->isVisible());
     }
 
@@ -194,7 +194,7 @@ private slots:
         if (started)
             QCOMPARE(control<QLabel>(w, "Label4_0")->text() + control<QLabel>(w, "Label4_1")->text(),
                      QString("先手：甲後手：乙"));
-        QCOMPARE(w.st.lastfile, QString("drop.csa"));
+        QCOMPARE(w.game().lastfile, QString("drop.csa"));
         w_->close();
         QCOMPARE(iniLines(ini()).value(3), QByteArray("\"drop.csa\"\r"));
     }
@@ -205,16 +205,16 @@ private slots:
         Form1& w = open();
         control<QRadioButton>(w, "Option6")->setChecked(true);  // 出題
         int summaries = 0;
-        w.summaryHook = [&](const razo::Summary&) { return ++summaries == 1; };
+        w.setSummaryHook([&](const razo::Summary&) { return ++summaries == 1; });
         pasteOnPanel(QString::fromUtf8(kGame));
         QVERIFY(!control<QFrame>(w, "Frame1")->isVisible());
         QTest::mouseClick(control<QPushButton>(w, "Command3"), Qt::LeftButton);  // gives up ply 1
         QTest::mouseClick(control<QPushButton>(w, "Command3"), Qt::LeftButton);  // and ply 3: the record ends
         QCOMPARE(summaries, 1);
-        QTRY_COMPARE(w.trainer.only, QList<int>({1, 3}));
+        QTRY_COMPARE(w.trainer().only, QList<int>({1, 3}));
         QVERIFY2(w.modal().shown().isEmpty(), qPrintable(w.modal().shown().join(u'|')));
         QVERIFY(!control<QFrame>(w, "Frame1")->isVisible());
-        QCOMPARE(w.st.tesu, 1);
+        QCOMPARE(w.game().tesu, 1);
     }
 
     // Ctrl+V in the wait entry pastes there; on the game screen it starts nothing.
@@ -232,7 +232,7 @@ private slots:
         start("drop.csa", false, false);
         QGuiApplication::clipboard()->setText(QString::fromUtf8(kGame));
         QTest::keyClick(control<razo::BoardView>(w, "Picture1"), Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(w.st.lastfile, QString("drop.csa"));
+        QCOMPARE(w.game().lastfile, QString("drop.csa"));
         QVERIFY(w.modal().shown().isEmpty());
     }
 };

@@ -43,7 +43,7 @@ class AppPlay : public QObject, public Scene {
 
     // Screen square of board square (file, rank) in the window's current orientation.
     void pressSquare(int file, int rank) {
-        if (w_->st.rev() == 1) pressAt(10 - file, 10 - rank);
+        if (w_->game().rev() == 1) pressAt(10 - file, 10 - rank);
         else pressAt(file, rank);
     }
     // Clicks the last entry equal to item in whichever stand list holds it.
@@ -64,14 +64,14 @@ class AppPlay : public QObject, public Scene {
         const razo::Game ref = reference(path, second, reversed);
         for (int f = 1; f <= 9; ++f)
             for (int r = 1; r <= 9; ++r)
-                QVERIFY2(w_->st.ban[f][r] == ref.ban[f][r],
+                QVERIFY2(w_->game().ban[f][r] == ref.ban[f][r],
                          qPrintable(QStringLiteral("square %1%2").arg(f).arg(r)));
         for (int n = 0; n < 2; ++n) {
-            QCOMPARE(sorted(w_->st.list1[n]), sorted(ref.list1[n]));
+            QCOMPARE(sorted(w_->game().list1[n]), sorted(ref.list1[n]));
             QCOMPARE(items(control<QListWidget>(*w_, "List1_" + QString::number(n))),
-                     w_->st.list1[n]);  // the list boxes show the state
+                     w_->game().list1[n]);  // the list boxes show the state
         }
-        QVERIFY(w_->st.held().isEmpty());
+        QVERIFY(w_->game().held().isEmpty());
     }
 
 private slots:
@@ -94,42 +94,42 @@ private slots:
         open();
         start(QStringLiteral("pro.csa"), second, reversed, QStringLiteral("0"));
         QVERIFY(control<QFrame>(*w_, "Frame1")->isHidden());
-        QCOMPARE(w_->st.rev(), reversed ? 1 : 0);
+        QCOMPARE(w_->game().rev(), reversed ? 1 : 0);
 
         int played = 0;
-        while (w_->st.waitx != 50 && played < 200) {
-            const QString m = w_->st.moves[w_->st.tesu];
+        while (w_->game().waitx != 50 && played < 200) {
+            const QString m = w_->game().moves[w_->game().tesu];
             QVERIFY2(control<QLabel>(*w_, "Label2")->text().endsWith(QStringLiteral(")を指してください。")),
                      qPrintable(control<QLabel>(*w_, "Label2")->text()));
-            QVERIFY(w_->st.msg.contains(razo::movename(m).mid(3)));  // the piece named
+            QVERIFY(w_->game().msg.contains(razo::movename(m).mid(3)));  // the piece named
             if (m.mid(1, 2) == u"00") {
                 const QString wanted = razo::code2kanji(m.left(1) + m.mid(5, 2));
                 QVERIFY2(clickStand(wanted), qPrintable(wanted));
             } else {
                 pressSquare(m.mid(1, 1).toInt(), m.mid(2, 1).toInt());
             }
-            QVERIFY2(w_->st.held().size() == 3, qPrintable(m));
+            QVERIFY2(w_->game().held().size() == 3, qPrintable(m));
             QVERIFY(control<QLabel>(*w_, "Label2")
                         ->text()
-                        .startsWith(razo::code2kanji(w_->st.held()) + "を持った。"));
+                        .startsWith(razo::code2kanji(w_->game().held()) + "を持った。"));
             pressSquare(m.mid(3, 1).toInt(), m.mid(4, 1).toInt());
-            QVERIFY2(w_->st.held().isEmpty(), qPrintable(m));
+            QVERIFY2(w_->game().held().isEmpty(), qPrintable(m));
             ++played;
         }
         QVERIFY2(w_->modal().shown().isEmpty(), qPrintable(w_->modal().shown().join(u'\n')));
-        const int last = w_->st.lasttesu;
+        const int last = w_->game().lasttesu;
         QCOMPARE(last, 103);
         QVERIFY(control<QLabel>(*w_, "Label2")
                     ->text()
                     .endsWith(QStringLiteral("まで、103手でこの棋譜は終了となります。お疲れ様でした。")));
-        QCOMPARE(
-            control<QLabel>(*w_, "Label2")->text(),
-            razo::movename(w_->st.moves[last]) + "まで、103手でこの棋譜は終了となります。お疲れ様でした。");
+        QCOMPARE(control<QLabel>(*w_, "Label2")->text(),
+                 razo::movename(w_->game().moves[last]) +
+                     "まで、103手でこの棋譜は終了となります。お疲れ様でした。");
         // A lance handicap: the second player (上手) moves first and plays 52 of the 103.
         QCOMPARE(played, second ? 52 : 51);
         compareWithReference(kHandRecord, second, reversed);
-        QCOMPARE(w_->Label4[reversed ? 1 : 0]->text().left(3), QStringLiteral("下手："));
-        QCOMPARE(w_->Label4[reversed ? 0 : 1]->text().left(3), QStringLiteral("上手："));
+        QCOMPARE(nameLabel(*w_, reversed ? 1 : 0)->text().left(3), QStringLiteral("下手："));
+        QCOMPARE(nameLabel(*w_, reversed ? 0 : 1)->text().left(3), QStringLiteral("上手："));
     }
 
     void advanceToTheEnd() {
@@ -137,18 +137,18 @@ private slots:
         open();
         start(QStringLiteral("long.csa"), false, false, QStringLiteral("0"));
         int clicks = 0;
-        while (w_->st.waitx != 50 && clicks < 200) {
+        while (w_->game().waitx != 50 && clicks < 200) {
             QTest::mouseClick(control<QPushButton>(*w_, "Command3"), Qt::LeftButton);
             ++clicks;
         }
-        QCOMPARE(w_->st.lasttesu, 165);
+        QCOMPARE(w_->game().lasttesu, 165);
         QCOMPARE(clicks, 83);
         QVERIFY(w_->modal().shown().isEmpty());
         QVERIFY(control<QLabel>(*w_, "Label2")
                     ->text()
                     .endsWith(QStringLiteral("まで、165手でこの棋譜は終了となります。お疲れ様でした。")));
         const razo::Game ref = reference(kAdvanceRecord, false, false);
-        for (int n = 0; n < 2; ++n) QCOMPARE(w_->st.list1[n], ref.list1[n]);  // same road, same order
+        for (int n = 0; n < 2; ++n) QCOMPARE(w_->game().list1[n], ref.list1[n]);  // same road, same order
         compareWithReference(kAdvanceRecord, false, false);
     }
 };

@@ -39,22 +39,22 @@ class AppQuiz : public QObject, public Scene {
     // Opens the window in quiz mode with the test's clock and summary hook.
     void openQuiz() {
         open();
-        w_->trainer.clock = [this] { return clock_; };
-        w_->summaryHook = [this](const razo::Summary& s) {
+        w_->setTrainerClock([this] { return clock_; });
+        w_->setSummaryHook([this](const razo::Summary& s) {
             summaries_ << s;
             return false;
-        };
-        w_->promotionHook = [](int, int) -> std::optional<bool> { return std::nullopt; };
+        });
+        w_->setPromotionHook([](int, int) -> std::optional<bool> { return std::nullopt; });
         control<QRadioButton>(*w_, "Option6")->click();
     }
     // The record's move at the current ply, by hand.
     void playRight() {
-        const QString m = w_->st.moves[w_->st.tesu];
+        const QString m = w_->game().moves[w_->game().tesu];
         if (m.mid(1, 2) == u"00") QVERIFY(clickStand(razo::code2kanji(m.left(1) + m.mid(5, 2))));
         else pressAt(m.mid(1, 1).toInt(), m.mid(2, 1).toInt());
-        QVERIFY2(w_->st.held().size() == 3, qPrintable(m));
+        QVERIFY2(w_->game().held().size() == 3, qPrintable(m));
         pressAt(m.mid(3, 1).toInt(), m.mid(4, 1).toInt());
-        QVERIFY2(w_->st.held().isEmpty(), qPrintable(m));
+        QVERIFY2(w_->game().held().isEmpty(), qPrintable(m));
     }
 
 private slots:
@@ -78,10 +78,10 @@ private slots:
                  QStringLiteral("初手、△７二金。\r\n2手目、▲の番です。"));
 
         QList<int> answered;
-        w_->ui.answered = [&answered](const razo::MoveRecord& r) { answered << r.ply; };
+        w_->setAnsweredHook([&answered](const razo::MoveRecord& r) { answered << r.ply; });
         int moves = 0;
-        while (!w_->trainer.ended && moves < 40) {
-            const int ply = w_->st.tesu;
+        while (!w_->trainer().ended && moves < 40) {
+            const int ply = w_->game().tesu;
             clock_ += 1000;
             switch (ply) {
             case 4:  // a wrong square first
@@ -140,25 +140,25 @@ private slots:
     void retryFromTheSummaryAsksTheMissedMoves() {
         QVERIFY(QFile::copy(kRecord, rec() + "/h8.csa"));
         openQuiz();
-        w_->summaryHook = [this](const razo::Summary& s) {
+        w_->setSummaryHook([this](const razo::Summary& s) {
             summaries_ << s;
             return summaries_.size() == 1;  // 「間違えた手をもう一度」 the first time
-        };
+        });
         start(QStringLiteral("h8.csa"), false, false, QStringLiteral("0"));
-        while (!w_->trainer.ended) {
-            if (w_->st.tesu == 12 || w_->st.tesu == 20)
+        while (!w_->trainer().ended) {
+            if (w_->game().tesu == 12 || w_->game().tesu == 20)
                 QTest::mouseClick(control<QPushButton>(*w_, "Command3"), Qt::LeftButton);
             else playRight();
         }
         QCOMPARE(summaries_.size(), 1);
-        QTRY_VERIFY(!w_->trainer.ended);  // the retry starts once the handler has returned
-        QCOMPARE(w_->st.tesu, 12);
+        QTRY_VERIFY(!w_->trainer().ended);  // the retry starts once the handler has returned
+        QCOMPARE(w_->game().tesu, 12);
         playRight();
-        QCOMPARE(w_->st.tesu, 20);
+        QCOMPARE(w_->game().tesu, 20);
         QCOMPARE(control<QLabel>(*w_, "Label2")->text(),
                  QStringLiteral("19手目、△４四歩。\r\n20手目、▲の番です。"));
         playRight();  // the moves after it are played at once to the end
-        QVERIFY(w_->trainer.ended);
+        QVERIFY(w_->trainer().ended);
         QCOMPARE(summaries_.size(), 2);
         QCOMPARE(summaries_[1].asked, 2);
         QCOMPARE(summaries_[1].firstTry, 2);
@@ -215,7 +215,7 @@ private slots:
         const QString stop = QStringLiteral("2手目までで棋譜を終えます（3手目 ▲２一馬は指せない手です）。");
         QCOMPARE(head, stop);
         QCOMPARE(control<QLabel>(*w_, "Label2")->text(), stop);
-        QCOMPARE(w_->st.ban[8][8], QStringLiteral("+KA"));
+        QCOMPARE(w_->game().ban[8][8], QStringLiteral("+KA"));
     }
 
     // The same button in the summary shown by 「タイトルへ戻る」: the missed move is asked
@@ -223,12 +223,12 @@ private slots:
     void retryAfterLeavingEarly() {
         QVERIFY(QFile::copy(kRecord, rec() + "/h8.csa"));
         openQuiz();
-        w_->summaryHook = [this](const razo::Summary& s) {
+        w_->setSummaryHook([this](const razo::Summary& s) {
             summaries_ << s;
             return summaries_.size() == 1;
-        };
+        });
         start(QStringLiteral("h8.csa"), false, false, QStringLiteral("0"));
-        QCOMPARE(w_->st.tesu, 2);
+        QCOMPARE(w_->game().tesu, 2);
         pressAt(5, 5);  // a miss
         playRight();
         playRight();
@@ -236,12 +236,12 @@ private slots:
         QCOMPARE(summaries_.size(), 1);
         QVERIFY(!summaries_[0].complete);
         QTRY_VERIFY(control<QFrame>(*w_, "Frame1")->isHidden());
-        QVERIFY(!w_->trainer.ended);
-        QCOMPARE(w_->trainer.only, QList<int>{2});
-        QCOMPARE(w_->st.tesu, 2);
+        QVERIFY(!w_->trainer().ended);
+        QCOMPARE(w_->trainer().only, QList<int>{2});
+        QCOMPARE(w_->game().tesu, 2);
         QVERIFY(control<QAction>(*w_, "m_gototitle")->isEnabled());
         playRight();
-        QVERIFY(w_->trainer.ended);
+        QVERIFY(w_->trainer().ended);
         QCOMPARE(summaries_.size(), 2);
         QCOMPARE(summaries_[1].asked, 1);
     }
@@ -253,32 +253,32 @@ private slots:
         QVERIFY(!control<QPushButton>(*w_, "Command8")->isVisible());  // no hints in the documented mode
         const QString first = control<QLabel>(*w_, "Label2")->text();
         pressAt(7, 7);
-        QCOMPARE(w_->st.held(), QStringLiteral("+FU"));
+        QCOMPARE(w_->game().held(), QStringLiteral("+FU"));
         QTest::mouseClick(control<razo::BoardView>(*w_, "Picture1"), Qt::RightButton, {}, squarePoint(5, 5));
-        QVERIFY(w_->st.held().isEmpty());
-        QCOMPARE(w_->st.ban[7][7], QStringLiteral("+FU"));
+        QVERIFY(w_->game().held().isEmpty());
+        QCOMPARE(w_->game().ban[7][7], QStringLiteral("+FU"));
         QCOMPARE(control<QLabel>(*w_, "Label2")->text(), first);
         pressAt(7, 7);
         QApplication::setActiveWindow(w_.get());
         QVERIFY(QTest::qWaitForWindowActive(w_.get()));
         QTest::keyClick(w_.get(), Qt::Key_Escape);
-        QCOMPARE(w_->st.ban[7][7], QStringLiteral("+FU"));
+        QCOMPARE(w_->game().ban[7][7], QStringLiteral("+FU"));
         // A middle button does nothing.
         moveTo(squarePoint(7, 7));
         QTest::mouseClick(control<razo::BoardView>(*w_, "Picture1"), Qt::MiddleButton, {}, squarePoint(7, 7));
-        QVERIFY(w_->st.held().isEmpty());
+        QVERIFY(w_->game().held().isEmpty());
 
         pressAt(7, 7);
         pressAt(7, 6);
-        QCOMPARE(w_->st.tesu, 3);
+        QCOMPARE(w_->game().tesu, 3);
         QTest::mouseClick(control<QPushButton>(*w_, "Command9"), Qt::LeftButton);
-        QCOMPARE(w_->st.tesu, 1);
-        QCOMPARE(w_->st.ban[7][7], QStringLiteral("+FU"));
-        QCOMPARE(w_->st.ban[3][3], QStringLiteral("-FU"));
+        QCOMPARE(w_->game().tesu, 1);
+        QCOMPARE(w_->game().ban[7][7], QStringLiteral("+FU"));
+        QCOMPARE(w_->game().ban[3][3], QStringLiteral("-FU"));
         QCOMPARE(control<QLabel>(*w_, "Label2")->text(), first);
         QTest::mouseClick(control<QPushButton>(*w_, "Command9"), Qt::LeftButton);
         QCOMPARE(control<QLabel>(*w_, "Label2")->text(),
-                 QStringLiteral("これ以上戻れません。\r\n") + w_->st.msg);
+                 QStringLiteral("これ以上戻れません。\r\n") + w_->game().msg);
     }
 
     void optionsAreKeptApartFromRizudIni() {
@@ -315,8 +315,8 @@ private slots:
         control<QLineEdit>(*w_, "Text2")->setText(QStringLiteral("3"));
         QTest::mouseClick(control<QPushButton>(*w_, "Command6"), Qt::LeftButton);
         QVERIFY(control<QFrame>(*w_, "Frame1")->isHidden());
-        QCOMPARE(w_->st.tesu, 3);
-        QCOMPARE(w_->st.ban[7][6], QStringLiteral("+FU"));
+        QCOMPARE(w_->game().tesu, 3);
+        QCOMPARE(w_->game().ban[7][6], QStringLiteral("+FU"));
     }
 };
 

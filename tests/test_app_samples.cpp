@@ -81,9 +81,9 @@ private slots:
                               .center());
         QTest::mouseClick(control<QPushButton>(w, "Command6"), Qt::LeftButton);
         QVERIFY(!control<QFrame>(w, "Frame1")->isVisible());
-        QCOMPARE(w.st.lastfile, kSampleNames.first());
+        QCOMPARE(w.game().lastfile, kSampleNames.first());
         QVERIFY2(w.modal().shown().isEmpty(), qPrintable(w.modal().shown().join(u'\n')));
-        QVERIFY(w.st.lasttesu > 100);  // the whole game is there to replay
+        QVERIFY(w.game().lasttesu > 100);  // the whole game is there to replay
 
         control<QAction>(w, "m_gototitle")->trigger();
         if (moveAway) QVERIFY(control<razo::FolderList>(w, "Dir1")->setPath(rec()));
@@ -92,7 +92,7 @@ private slots:
 
         Form1& again = open();
         const QString expected = moveAway ? QDir(rec()).absolutePath() : samples_;
-        QCOMPARE(again.Dir1->path(), expected);
+        QCOMPARE(control<razo::FolderList>(again, "Dir1")->path(), expected);
         QCOMPARE(iniLines(ini()).value(1), "\"" + expected.toUtf8() + "\"\r");
     }
 

@@ -74,11 +74,11 @@ private slots:
 void AppStudy::switchMidGame() {
     useOptions(false);
     open();
-    w_->trainer.clock = [] { return qint64(0); };
+    w_->setTrainerClock([] { return qint64(0); });
     start("game.csa", false, false, "0");
     pressAt(7, 7);
     pressAt(7, 6);
-    QCOMPARE(w_->st.tesu, 3);
+    QCOMPARE(w_->game().tesu, 3);
     QVERIFY(fixedDocumented());
     const QImage before = documentedScreen();
 
@@ -106,15 +106,15 @@ void AppStudy::switchMidGame() {
     QCOMPARE(c.put, 0);
     QCOMPARE(view()->board()->position().at(makeSquare(2, 7)), makePiece(razo::Black, razo::Pawn));
     studyClick(2, 6);
-    QCOMPARE(w_->st.tesu, 5);
+    QCOMPARE(w_->game().tesu, 5);
     QCOMPARE(c.put, 2);
     QCOMPARE(view()->panel()->view().lines.size(), 4);
     view()->sounds().removeListener(&c);
 
     studyAction()->trigger();
     QVERIFY(fixedDocumented());
-    QCOMPARE(w_->st.ban[2][6], QStringLiteral("+FU"));
-    QCOMPARE(w_->st.ban[8][4], QStringLiteral("-FU"));
+    QCOMPARE(w_->game().ban[2][6], QStringLiteral("+FU"));
+    QCOMPARE(w_->game().ban[8][4], QStringLiteral("-FU"));
 }
 
 // 研究画面 on the title panel: remembered, the view comes with the game and goes with
@@ -149,12 +149,12 @@ void AppStudy::dropFromTheStand() {
     QVERIFY(view()->isVisible());
     QCOMPARE(view()->stand(razo::Black)->entries().size(), 1);
     standClick(razo::Black, 0);
-    QCOMPARE(w_->st.held(), QStringLiteral("+KA"));
+    QCOMPARE(w_->game().held(), QStringLiteral("+KA"));
     QCOMPARE(view()->stand(razo::Black)->lifted(), razo::Bishop);
     QCOMPARE(view()->stand(razo::Black)->entries().size(), 1);  // still shown, as lifted
     studyClick(5, 5);
-    QCOMPARE(w_->st.ban[5][5], QStringLiteral("+KA"));
-    QCOMPARE(w_->st.ban[5][2], QStringLiteral("-OU"));
+    QCOMPARE(w_->game().ban[5][5], QStringLiteral("+KA"));
+    QCOMPARE(w_->game().ban[5][2], QStringLiteral("-OU"));
     QVERIFY(view()->stand(razo::Black)->entries().isEmpty());
 }
 
@@ -174,16 +174,16 @@ void AppStudy::quizButtons() {
     QVERIFY(has(7, 7, razo::Mark::Hint));
     studyClick(1, 7);  // a pawn, but not the one
     QVERIFY(has(1, 7, razo::Mark::Wrong));
-    QCOMPARE(w_->trainer.misses, 1);
+    QCOMPARE(w_->trainer().misses, 1);
     studyClick(7, 7);  // the right one: lifted, shown faintly on its square
     QCOMPARE(view()->board()->position().at(makeSquare(7, 7)), makePiece(razo::Black, razo::Pawn));
     studyClick(7, 7, Qt::RightButton);  // put back
-    QVERIFY(w_->st.held().isEmpty());
+    QVERIFY(w_->game().held().isEmpty());
     button("studyAdvance");
-    QCOMPARE(w_->st.tesu, 3);
+    QCOMPARE(w_->game().tesu, 3);
     QCOMPARE(view()->panel()->view().lines.size(), 2);
     button("studyBack");
-    QCOMPARE(w_->st.tesu, 1);
+    QCOMPARE(w_->game().tesu, 1);
     QCOMPARE(view()->panel()->view().lines.size(), 0);
 
     auto* guide = control<QPushButton>(*w_, "studyGuide");
@@ -210,28 +210,28 @@ void AppStudy::flipBothViews() {
     QVERIFY(QTest::qWaitForWindowActive(w_.get()));
     const QString right = control<QLabel>(*w_, "Label4_0")->text();
     QTest::keyClick(w_.get(), Qt::Key_F);
-    QCOMPARE(w_->st.rev(), 1);
+    QCOMPARE(w_->game().rev(), 1);
     QCOMPARE(control<QLabel>(*w_, "Label4_1")->text(), right);
     // The same move, clicked where its squares now lie (first player at the top).
     moveTo(squarePoint(10 - 7, 10 - 7));
     QTest::mouseClick(control<razo::BoardView>(*w_, "Picture1"), Qt::LeftButton, {}, squarePoint(3, 3));
     moveTo(squarePoint(10 - 7, 10 - 6));
     QTest::mouseClick(control<razo::BoardView>(*w_, "Picture1"), Qt::LeftButton, {}, squarePoint(3, 4));
-    QCOMPARE(w_->st.tesu, 3);
+    QCOMPARE(w_->game().tesu, 3);
     control<QPushButton>(*w_, "Command9")->click();  // 戻る
-    QCOMPARE(w_->st.tesu, 1);
+    QCOMPARE(w_->game().tesu, 1);
     control<QAction>(*w_, "m_flip")->trigger();
-    QCOMPARE(w_->st.rev(), 0);
+    QCOMPARE(w_->game().rev(), 0);
     QCOMPARE(control<QLabel>(*w_, "Label4_0")->text(), right);
 
     studyAction()->trigger();
     QVERIFY(!view()->board()->flipped());
     button("studyFlip");
     QVERIFY(view()->board()->flipped());
-    QCOMPARE(w_->st.rev(), 1);  // one orientation for both views
+    QCOMPARE(w_->game().rev(), 1);  // one orientation for both views
     studyClick(7, 7);
     studyClick(7, 6);
-    QCOMPARE(w_->st.tesu, 3);
+    QCOMPARE(w_->game().tesu, 3);
     finish();
 
     // 後手: the study view starts turned, the documented one as 正 says.
@@ -240,7 +240,7 @@ void AppStudy::flipBothViews() {
     open();
     start("game.csa", true, false, "0");
     QVERIFY(view()->board()->flipped());
-    QCOMPARE(w_->st.rev(), 0);
+    QCOMPARE(w_->game().rev(), 0);
 }
 
 // Turned while a piece from the stand is in hand: the drop still lands, and 戻る puts the
@@ -250,21 +250,22 @@ void AppStudy::flipWithPieceInHand() {
     open();
     start("drop.csa", false, false, "0");
     standClick(razo::Black, 0);
-    QCOMPARE(w_->st.held(), QStringLiteral("+KA"));
+    QCOMPARE(w_->game().held(), QStringLiteral("+KA"));
     button("studyFlip");
-    QCOMPARE(w_->st.rev(), 1);
+    QCOMPARE(w_->game().rev(), 1);
     QCOMPARE(view()->stand(razo::Black)->lifted(), razo::Bishop);
     studyClick(5, 5);
-    QCOMPARE(w_->st.ban[5][5], QStringLiteral("+KA"));
+    QCOMPARE(w_->game().ban[5][5], QStringLiteral("+KA"));
     button("studyBack");
-    QCOMPARE(w_->st.tesu, 1);
-    QCOMPARE(w_->st.list1[1], QStringList{QStringLiteral("▲角")});  // the right-hand list is the bottom side's
-    QVERIFY(w_->st.list1[0].isEmpty());
+    QCOMPARE(w_->game().tesu, 1);
+    QCOMPARE(w_->game().list1[1],
+             QStringList{QStringLiteral("▲角")});  // the right-hand list is the bottom side's
+    QVERIFY(w_->game().list1[0].isEmpty());
     QCOMPARE(view()->stand(razo::Black)->entries().size(), 1);
     QCOMPARE(control<QListWidget>(*w_, "List1_1")->count(), 1);
     // The documented stand list works in the turned board too.
     button("studyFlip");
-    QCOMPARE(w_->st.list1[0], QStringList{QStringLiteral("▲角")});
+    QCOMPARE(w_->game().list1[0], QStringList{QStringLiteral("▲角")});
 }
 
 // A ply of the move list read: its position with the stands, then the game again by
@@ -277,7 +278,7 @@ void AppStudy::readEarlierPly() {
     studyClick(7, 6);
     studyClick(2, 7);
     studyClick(2, 6);
-    QCOMPARE(w_->st.tesu, 5);
+    QCOMPARE(w_->game().tesu, 5);
     QPlainTextEdit* list = view()->panel()->list();
     const auto clickLine = [list](int line) {
         const QRect r = list->cursorRect(QTextCursor(list->document()->findBlockByNumber(line)));
@@ -302,8 +303,8 @@ void AppStudy::readEarlierPly() {
     clickLine(2);
     studyClick(7, 6);  // back to the game; the pawn on 7六 is not lifted
     QVERIFY(!view()->reading());
-    QVERIFY(w_->st.held().isEmpty());
-    QCOMPARE(w_->st.tesu, 5);
+    QVERIFY(w_->game().held().isEmpty());
+    QCOMPARE(w_->game().tesu, 5);
     clickLine(3);  // the ply being played shows the game itself
     QVERIFY(!view()->reading());
 }
@@ -313,7 +314,7 @@ void AppStudy::ownThinkTime() {
     useOptions(true);
     open();
     qint64 now = 0;
-    w_->trainer.clock = [&now] { return now; };
+    w_->setTrainerClock([&now] { return now; });
     start("game.csa", false, false, "0");
     now = 7000;
     studyClick(7, 7);

@@ -196,7 +196,7 @@ private slots:
     void typingSearchesTheFileList() {
         QVERIFY(putFile(rec() + "/hoge.csa", kGame));
         Form1& w = open();
-        w.summaryHook = [](const razo::Summary&) { return false; };
+        w.setSummaryHook([](const razo::Summary&) { return false; });
         QApplication::setActiveWindow(&w);
         QVERIFY(QTest::qWaitForWindowActive(&w));
         // Each letter a search of its own, however fast the test types.

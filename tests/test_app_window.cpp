@@ -86,7 +86,7 @@ private slots:
         QVERIFY(!w.windowIcon().isNull());
         QCOMPARE(w.font().family(), QString("ＭＳ ゴシック"));
         QCOMPARE(w.font().pointSize(), 9);
-        for (QListWidget* l : w.List1) QCOMPARE(l->font().family(), QString("ＭＳ Ｐゴシック"));
+        for (int n = 0; n < 2; ++n) QCOMPARE(standList(w, n)->font().family(), QString("ＭＳ Ｐゴシック"));
         QCOMPARE(control<QLabel>(w, "Label2")->font().pointSize(), 12);
         QVERIFY(control<QLabel>(w, "Label2")->font().bold());
         QVERIFY(control<QLabel>(w, "Label4_0")->alignment() & Qt::AlignRight);
@@ -99,7 +99,7 @@ private slots:
         QCOMPARE(control<QAction>(w, "m_gototitle")->text(), QString("タイトルへ戻る"));
         QVERIFY(!control<QAction>(w, "m_gototitle")->isEnabled());
         QCOMPARE(control<QAction>(w, "m_ende")->text(), QString("終了する"));
-        QVERIFY(w.m_dummy2->isSeparator());
+        QVERIFY(control<QAction>(w, "m_dummy2")->isSeparator());
         QCOMPARE(control<QAction>(w, "m_about")->text(), QString("about"));
     }
 
@@ -112,7 +112,7 @@ private slots:
             QVERIFY(top == control<QFrame>(w, "Frame1") || control<QFrame>(w, "Frame1")->isAncestorOf(top));
         }
         moveTo(squarePoint(5, 5));
-        QCOMPARE(w.st.mx, 0);               // the board beneath sees no pointer
+        QCOMPARE(w.game().mx, 0);  // the board beneath sees no pointer
         QVERIFY(
             !control<QPushButton>(w, "Command3")->isEnabled());  // nor can a key reach the buttons beneath
         QCOMPARE(w.focusWidget(), static_cast<QWidget*>(control<QListWidget>(w, "File1")));
@@ -174,12 +174,12 @@ private slots:
         QCOMPARE(control<QLabel>(w, "Label2")->text(),
                  QString("初手、▲７六歩(77)。\r\n2手目、△３四歩(33)を指してください。"));
         QVERIFY(pauses_.isEmpty());
-        w.st.list1[0] << "▲歩";
+        w.game().list1[0] << "▲歩";
         control<QAction>(w, "m_gototitle")->trigger();
         QVERIFY(control<QFrame>(w, "Frame1")->isVisible());
         QVERIFY(!control<QAction>(w, "m_gototitle")->isEnabled());
         QCOMPARE(w.windowTitle(), QString("razo"));  // the record's event left with it
-        QVERIFY(w.st.list1[0].isEmpty());
+        QVERIFY(w.game().list1[0].isEmpty());
         QCOMPARE(control<QListWidget>(w, "List1_0")->count(), 0);
     }
 
@@ -191,7 +191,7 @@ private slots:
         QCoreApplication::processEvents();
         const auto same = [&] {
             razo::Picture fresh = razo::makePicture();
-            return razo::BanReload(w.st, fresh).isEmpty() && w.pic.image == fresh.image;
+            return razo::BanReload(w.game(), fresh).isEmpty() && w.picture().image == fresh.image;
         };
         start("game.csa", false, true, "0");
         QVERIFY(control<QFrame>(w, "Frame1")->isHidden());
@@ -221,8 +221,8 @@ private slots:
         Form1& w = open();
         start("game.csa", false, false);
         moveTo(at);
-        QCOMPARE(w.st.mx, mx);
-        QCOMPARE(w.st.my, my);
+        QCOMPARE(w.game().mx, mx);
+        QCOMPARE(w.game().my, my);
     }
 
     // Two presses play the user's move; the reply comes after a pause of the wait.
@@ -235,8 +235,8 @@ private slots:
         QVERIFY(pauses_.isEmpty());
         pressAt(7, 6);
         QCOMPARE(pauses_, QList<int>{250});
-        QCOMPARE(w.st.ban[7][6], QString("+FU"));
-        QCOMPARE(w.st.ban[3][4], QString("-FU"));
+        QCOMPARE(w.game().ban[7][6], QString("+FU"));
+        QCOMPARE(w.game().ban[3][4], QString("-FU"));
         QCOMPARE(control<QLabel>(w, "Label2")->text(),
                  QString("2手目、△３四歩。\r\n3手目、▲２六歩(27)を指してください。"));
     }
@@ -252,7 +252,7 @@ private slots:
         QVERIFY(control<QLabel>(w, "Label2")->text().startsWith("▲角を持った。"));
         QCOMPARE(control<QListWidget>(w, "List1_0")->count(), 0);
         pressAt(5, 5);
-        QCOMPARE(w.st.ban[5][5], QString("+KA"));
+        QCOMPARE(w.game().ban[5][5], QString("+KA"));
         QCOMPARE(pauses_.size(), 1);
     }
 
@@ -261,7 +261,7 @@ private slots:
         start("game.csa", false, false, "120");
         QTest::mouseClick(control<QPushButton>(w, "Command3"), Qt::LeftButton);
         QCOMPARE(pauses_, QList<int>{120});
-        QCOMPARE(w.st.tesu, 3);
+        QCOMPARE(w.game().tesu, 3);
         QCOMPARE(control<QLabel>(w, "Label2")->text(),
                  QString("2手目、△３四歩。\r\n3手目、▲２六歩(27)を指してください。"));
     }
@@ -289,7 +289,7 @@ private slots:
         pressAt(7, 7);
         QTest::qWait(50);  // let the pick-up reach the screen
         const QImage lifted = control<razo::BoardView>(w, "Picture1")->grab().toImage();
-        w.pauseHook = nullptr;
+        w.setPauseHook(nullptr);
         QImage during;
         QString announced;
         moveTo(squarePoint(7, 6));
@@ -305,7 +305,7 @@ private slots:
         QTest::mouseClick(control<razo::BoardView>(w, "Picture1"), Qt::LeftButton, {}, squarePoint(7, 6));
         // The click returns with the pause running, the reply not yet played.
         QVERIFY(w.pausing());
-        QCOMPARE(w.st.tesu, 1);
+        QCOMPARE(w.game().tesu, 1);
         QTRY_COMPARE(announced, QString("2手目、△３四歩。"));
         QVERIFY(during != lifted);
 
@@ -324,9 +324,9 @@ private slots:
         // The presses during the pause were dropped.
         QTRY_VERIFY(!w.pausing());
         QTest::qWait(50);
-        QVERIFY(w.st.held().isEmpty());
-        QCOMPARE(w.st.ban[2][7], QString("+FU"));
-        QCOMPARE(w.st.tesu, 3);
+        QVERIFY(w.game().held().isEmpty());
+        QCOMPARE(w.game().ban[2][7], QString("+FU"));
+        QCOMPARE(w.game().tesu, 3);
         QCOMPARE(control<QLabel>(w, "Label2")->text(),
                  QString("2手目、△３四歩。\r\n3手目、▲２六歩(27)を指してください。"));
     }
@@ -336,17 +336,17 @@ private slots:
     void closeDuringPause() {
         Form1& w = open();
         start("game.csa", false, false, "60000");
-        w.pauseHook = nullptr;
+        w.setPauseHook(nullptr);
         pressAt(7, 7);
         pressAt(7, 6);
         QVERIFY(w.pausing());
-        QCOMPARE(w.st.tesu, 1);
+        QCOMPARE(w.game().tesu, 1);
         QVERIFY(!QFile::exists(ini()));
         QVERIFY(w.close());
         QVERIFY(!w.isVisible());
         QVERIFY(!w.pausing());
-        QCOMPARE(w.st.tesu, 3);
-        QCOMPARE(w.st.ban[3][4], QString("-FU"));
+        QCOMPARE(w.game().tesu, 3);
+        QCOMPARE(w.game().ban[3][4], QString("-FU"));
         QVERIFY(QFile::exists(ini()));
     }
 
@@ -354,16 +354,16 @@ private slots:
     void menuDuringPauseWaitsForTheReply() {
         Form1& w = open();
         start("game.csa", false, false, "200");
-        w.pauseHook = nullptr;
+        w.setPauseHook(nullptr);
         pressAt(7, 7);
         pressAt(7, 6);
         QVERIFY(w.pausing());
-        w.m_gototitle->trigger();
-        QVERIFY(!w.Frame1->isVisible());
-        QCOMPARE(w.st.tesu, 1);
-        QTRY_VERIFY(w.Frame1->isVisible());
-        QCOMPARE(w.st.tesu, 3);
-        QCOMPARE(w.st.ban[3][4], QString("-FU"));
+        control<QAction>(w, "m_gototitle")->trigger();
+        QVERIFY(!control<razo::TitlePanel>(w, "Frame1")->isVisible());
+        QCOMPARE(w.game().tesu, 1);
+        QTRY_VERIFY(control<razo::TitlePanel>(w, "Frame1")->isVisible());
+        QCOMPARE(w.game().tesu, 3);
+        QCOMPARE(w.game().ban[3][4], QString("-FU"));
     }
 };
 

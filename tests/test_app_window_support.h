@@ -18,8 +18,10 @@
 #include <memory>
 
 #include "app/boardview.h"
+#include "app/folderlist.h"
 #include "app/form1.h"
 #include "app/samples.h"
+#include "app/titlepanel.h"
 #include "app/translations.h"
 
 namespace winscene {
@@ -33,6 +35,13 @@ template <class T> T* control(const QObject& w, const QString& name) {
 }
 template <class T> T* control(const QObject& w, const char* name) {
     return control<T>(w, QLatin1String(name));
+}
+// The stand list List1(n) and the name label Label4(n) of the game screen.
+inline QListWidget* standList(const QObject& w, int n) {
+    return control<QListWidget>(w, n == 0 ? "List1_0" : "List1_1");
+}
+inline QLabel* nameLabel(const QObject& w, int n) {
+    return control<QLabel>(w, n == 0 ? "Label4_0" : "Label4_1");
 }
 
 inline const QByteArray kReserved = "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n";
@@ -101,7 +110,7 @@ struct Scene {
             asked_ << b;
             return reply_;
         });
-        w_->pauseHook = [this](int ms) { pauses_ << ms; };
+        w_->setPauseHook([this](int ms) { pauses_ << ms; });
         w_->show();
         return *w_;
     }
