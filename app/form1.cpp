@@ -287,6 +287,7 @@ void Form1::toggleGuidance() {
     const bool hide = !Label2->isHidden();
     Label2->setHidden(hide);
     razo::trainerHideGuidance(trainer, hide);
+    coachGuidance();
     HintLine->setVisible(hide && !HintLine->text().isEmpty());
     Command4->setText(hide ? QStringLiteral("<") : QStringLiteral("x"));
 }
