@@ -21,8 +21,8 @@ Coach::Coach(EngineHost* host, QObject* parent) : QObject(parent) {
     asked_.movetimeMs = 1000;
     asked_.multiPv = 3;
     // The positions after a move: searched briefly, so a move outside the engine's lines
-    // still gets a score within the time a verdict may take.
-    after_.movetimeMs = 250;
+    // still gets a score within the 300 ms a verdict may take after the click.
+    after_.movetimeMs = 200;
     after_.multiPv = 1;
     fallback_.setSingleShot(true);
     fallback_.setInterval(1500);

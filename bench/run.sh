@@ -179,6 +179,11 @@ if nps and p and p.get("nps"):
     verdict("nodes/s through razo / driven directly", nps["nps"] / p["nps"], ">=", 0.95, 3)
 if lag:
     verdict("longest event-loop stall during a record analysis (ms)", lag["max_lag_ms"], "<=", 50, 0)
+late = row("BM_EngineVerdictLatency")
+if late:
+    for key, what in (("median_ms", "median"), ("worst_ms", "worst"), ("outside_median_ms", "median, moves outside the lines"),
+                      ("outside_worst_ms", "worst, moves outside the lines")):
+        verdict(f"verdict after the click, {what} (ms)", late[key], "<=", 300, 0)
 ratio("DrillJosekiTree / DrillMainLines (10,000 nodes against 10,000 moves)", "BM_DrillJosekiTree", "BM_DrillMainLines", 1)
 p = peer(7)
 if "BM_TsumeSet" in rows and p:
