@@ -21,8 +21,8 @@ Coach::Coach(EngineHost* host, QObject* parent) : QObject(parent) {
     asked_.movetimeMs = 1000;
     asked_.multiPv = 3;
     // The positions after a move: searched briefly, so a move outside the engine's lines
-    // still gets a score within the time a verdict may take.
-    after_.movetimeMs = 250;
+    // still gets a score within the 300 ms a verdict may take after the click.
+    after_.movetimeMs = 200;
     after_.multiPv = 1;
     fallback_.setSingleShot(true);
     fallback_.setInterval(1500);
@@ -33,13 +33,20 @@ Coach::Coach(EngineHost* host, QObject* parent) : QObject(parent) {
 void Coach::setHost(EngineHost* host) {
     if (host == host_) return;
     disconnect(updated_);
+    disconnect(availability_);
     host_ = host;
     asked_now_.reset();
     pending_.reset();
     fallback_.stop();
-    if (host_)
-        updated_ = connect(host_, &EngineHost::updated, this,
-                           [this](const QString& sfen, const AnalysisResult&) { onUpdated(sfen); });
+    if (!host_) return;
+    updated_ = connect(host_, &EngineHost::updated, this,
+                       [this](const QString& sfen, const AnalysisResult&) { onUpdated(sfen); });
+    // A position asked while no engine could take it (one stopped or given up on) is
+    // read once an engine is up; one asked while it was down waits in the host for the
+    // restart already.
+    availability_ = connect(host_, &EngineHost::availability, this, [this](bool up, const QString&) {
+        if (up) focusAsked();
+    });
 }
 
 bool Coach::active() const { return host_ && host_->available(); }
@@ -56,7 +63,8 @@ void Coach::event(const TrainerEvent& e, const Game& st, const Trainer& tr) {
     asked_now_.reset();
     pending_.reset();
     fallback_.stop();
-    if (!active() || e.ply < 1 || e.ply > st.lasttesu || e.ply >= tr.plies.size()) return;
+    // Read even while the engine is down: the host keeps the search for its restart.
+    if (!host_ || e.ply < 1 || e.ply > st.lasttesu || e.ply >= tr.plies.size()) return;
     const QString m = st.moves[size_t(e.ply)];
     const Color mover = m.startsWith(u'-') ? White : Black;
     const GamePositionResult g = positionFromGame(st, mover);
@@ -69,15 +77,31 @@ void Coach::event(const TrainerEvent& e, const Game& st, const Trainer& tr) {
     a.sfen = positionToSfen(a.before);
     a.record = *parsed.move;
     a.prevTo = e.ply > 1 && e.ply - 1 < tr.plies.size() ? tr.plies[e.ply - 1].to : 0;
+    // 並べ names the move while the guidance is on screen: nothing to judge, and the
+    // record's analysis keeps the engine meanwhile.
+    a.wanted = tr.mode == Mode::Quiz || tr.guidanceHidden;
     asked_now_ = a;
+    focusAsked();
+}
+
+void Coach::guidanceChanged(const Trainer& tr) {
+    if (!asked_now_ || !tr.guidanceHidden || tr.ended) return;
+    asked_now_->wanted = true;
+    focusAsked();
+}
+
+void Coach::focusAsked() {
+    if (!host_ || !asked_now_ || !asked_now_->wanted || asked_now_->focused) return;
     SearchLimits l = asked_;
     if (l.multiPv < 3) l.multiPv = 3;
-    host_->focus(a.sfen, l);
+    asked_now_->focused = host_->focus(asked_now_->sfen, l) != 0;
 }
 
 OtherVerdict Coach::judge(const Game&, const Trainer&, const OtherMove& m) {
     OtherVerdict wrong;
     if (!active() || !asked_now_ || asked_now_->ply != m.ply) return wrong;
+    asked_now_->wanted = true;
+    focusAsked();  // a position not read yet is read now; the fallback bounds the wait
     Pending p;
     p.move = m;
     if (const std::optional<Position> a = after(m.before, m.move)) p.afterPlayed = positionToSfen(*a);

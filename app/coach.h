@@ -40,8 +40,11 @@ public:
     bool active() const;
     // Trainer::judgeOther while active.
     OtherVerdict judge(const Game& st, const Trainer& tr, const OtherMove& m);
-    // The trainer's events: a request starts the engine on its position.
+    // The trainer's events: a request starts the engine on its position (in 並べ only
+    // while the guidance is hidden, the one time a move there is the player's to find).
     void event(const TrainerEvent& e, const Game& st, const Trainer& tr);
+    // 「x」 or 「<」 in the middle of a move: a 並べ position hidden now is read from here on.
+    void guidanceChanged(const Trainer& tr);
 
     // Carries out a verdict given after the click (trainerOtherVerdict).
     std::function<void(int ply, const OtherVerdict& v)> decided;
@@ -55,7 +58,10 @@ private:
         QString sfen;
         Move record;
         int prevTo = 0;
+        bool wanted = false;   // there is a move to find (出題, or 並べ with the guidance hidden)
+        bool focused = false;  // the engine was asked to read it
     };
+    void focusAsked();
     struct Pending {
         OtherMove move;
         QString afterPlayed, afterRecord;
@@ -68,7 +74,7 @@ private:
     EngineView viewOf(const Appraisal& a) const;
 
     QPointer<EngineHost> host_;
-    QMetaObject::Connection updated_;
+    QMetaObject::Connection updated_, availability_;
     std::optional<Asked> asked_now_;
     std::optional<Pending> pending_;
     SearchLimits asked_, after_;

@@ -74,6 +74,9 @@ EngineDialog::EngineDialog(const Options& o, QWidget* parent) : QDialog(parent),
                        QStringLiteral(" 千ノード"));
     recordNodes->setToolTip(QStringLiteral("棋譜の全局面を解析するときの1局面あたりのノード数"));
     form->addRow(QStringLiteral("棋譜の解析"), recordNodes);
+    margin = spin(this, "engineMargin", 0, Options::kMaxMarginCp, o.engineMarginCp, QStringLiteral(" 点"));
+    margin->setToolTip(QStringLiteral("実戦の手との評価値の差がこの範囲なら、別の手も正解にします（センチポーン）"));
+    form->addRow(QStringLiteral("正解とする差"), margin);
     layout->addLayout(form);
 
     state = new QLabel(this);
@@ -91,7 +94,7 @@ EngineDialog::EngineDialog(const Options& o, QWidget* parent) : QDialog(parent),
         for (QWidget* w : {static_cast<QWidget*>(path), static_cast<QWidget*>(browse),
                            static_cast<QWidget*>(threads), static_cast<QWidget*>(hash),
                            static_cast<QWidget*>(byTime), static_cast<QWidget*>(byNodes),
-                           static_cast<QWidget*>(recordNodes)})
+                           static_cast<QWidget*>(recordNodes), static_cast<QWidget*>(margin)})
             w->setEnabled(on);
         moveTime->setEnabled(on && byTime->isChecked());
         nodes->setEnabled(on && byNodes->isChecked());
@@ -119,6 +122,7 @@ Options EngineDialog::options() const {
     o.engineMoveTimeMs = moveTime->value();
     o.engineNodes = int64_t(nodes->value()) * kThousand;
     o.engineRecordNodes = int64_t(recordNodes->value()) * kThousand;
+    o.engineMarginCp = margin->value();
     return o;
 }
 

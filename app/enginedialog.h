@@ -1,6 +1,7 @@
 #pragma once
 // エンジン設定: the engine's path (with a browse button), threads, hash, the time or node
-// budget for the player's position and the node budget of the record's analysis. It
+// budget for the player's position, the node budget of the record's analysis and the
+// margin within which another move counts as right. It
 // shows the engine's name from "id name" once the engine is up, or why it is not.
 #include <QDialog>
 
@@ -36,6 +37,7 @@ public:
     QSpinBox* moveTime = nullptr;     // "engineMoveTime", milliseconds
     QSpinBox* nodes = nullptr;        // "engineNodes", thousands
     QSpinBox* recordNodes = nullptr;  // "engineRecordNodes", thousands
+    QSpinBox* margin = nullptr;       // "engineMargin", centipawns
     QLabel* state = nullptr;          // "engineState"
     QPushButton* apply = nullptr;     // "engineApply": starts the engine with the fields now
 

@@ -248,6 +248,7 @@ void Form1::toggleGuidance() {
     const bool hide = !gameScreen_->guidanceHidden();
     gameScreen_->setGuidanceHidden(hide);
     razo::trainerHideGuidance(trainer_, hide);
+    coachGuidance();
 }
 
 // Back to the title panel; the board and the target stay as they are. Held busy so
@@ -309,7 +310,7 @@ void Form1::closeEvent(QCloseEvent* e) {
 // A session ending (logout) sends TERM and soon KILL: nothing may wait for the user.
 void Form1::saveForTermination() {
     // The move made just before the signal is already on the board: it is logged too.
-    razo::trainerSettle(st, trainer, ui);
+    razo::trainerSettle(st, trainer_, ui);
     saveSettings(true);
     trainingLog_->closeLog();
 }

@@ -221,6 +221,7 @@ private:
     void showStudyGraph();
     razo::EvalGraph* studyGraph_ = nullptr;
     void coachGame();
+    void coachGuidance();  // 「x」/「<」 reach the coach
     razo::Coach* coach_ = nullptr;
     // Runs f now, or right after the running handler when one is running (a menu
     // chosen during the pause acts once the reply is on the board).

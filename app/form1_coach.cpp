@@ -19,17 +19,19 @@ void Form1::wireCoach() {
     };
 }
 
-// Before a start: the coach judges the quiz mode's other moves while an engine is up;
-// otherwise the record alone judges, as without an engine.
+// Before a start: the coach judges other moves while an engine is up (in 出題, and in
+// 並べ while the guidance is hidden); otherwise the record alone judges, as without one.
 void Form1::coachGame() {
     coach_->setHost(engine());
     if (engineGlue_) {
         coach_->setMargin(engineGlue_->options().engineMarginCp);
         coach_->setLimits(razo::playerLimits(engineGlue_->options()));
     }
-    if (trainer_.mode == razo::Mode::Quiz && coach_->active())
+    if (coach_->active())
         trainer_.judgeOther = [this](const razo::Game& g, const razo::Trainer& t, const razo::OtherMove& m) {
             return coach_->judge(g, t, m);
         };
     else trainer_.judgeOther = nullptr;
 }
+
+void Form1::coachGuidance() { coach_->guidanceChanged(trainer_); }

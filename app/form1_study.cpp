@@ -189,6 +189,13 @@ void Form1::showStudyGraph() {
         study_->addToPanel(studyGraph_);
         // Positions analysed meanwhile join it at the next step.
         connect(h, &razo::EngineHost::recordEvaluated, this, [this] { showStudyGraph(); });
+        // A point is read as a line of the move list is: an earlier ply for reading, the
+        // ply on the board now the game itself. The graph draws only plies played.
+        connect(studyGraph_, &razo::EvalGraph::plyClicked, this, [this](int ply) {
+            if (!study_ || !studyShown()) return;
+            if (!study_->readPly(ply)) study_->backToGame();
+            studyGraph_->setCurrentPly(study_->reading().value_or(study_->played()));
+        });
     }
     const int played = std::min(st.tesu - 1, st.lasttesu);
     QVector<std::optional<int>> values;
@@ -202,7 +209,7 @@ void Form1::showStudyGraph() {
         if (!r.alternative.isEmpty()) accepted << r.ply;
     }
     studyGraph_->setMarks(missed, accepted);
-    studyGraph_->setCurrentPly(played);
+    studyGraph_->setCurrentPly(study_->reading().value_or(played));
     studyGraph_->show();
 }
 

@@ -10,11 +10,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/coach.h"
 #include "app/enginedialog.h"
 #include "app/form1.h"
 #include "app/form1_log.h"
 #include "core/gamepos.h"
 #include "study/evalgraph.h"
+#include "study/studyboard.h"
 
 namespace razo {
 
@@ -100,6 +102,7 @@ void FormEngine::say(const QString& line, bool forAWhile) {
                                                                                         : kPassingLineMs);
     else quiet_->stop();
     if (dialog_) dialog_->showState(line);
+    if (!line.isEmpty()) emit lineShown(line);
 }
 
 void FormEngine::startAtLaunch() {
@@ -158,7 +161,11 @@ void FormEngine::gameStarted(const Trainer& tr) {
     hash_ = tr.record.hash;
     sfens_ = hash_.isEmpty() ? QStringList() : recordSfens(tr.asLoaded);
     plyTexts_.clear();
-    for (const PlyInfo& p : tr.plies) plyTexts_ << p.text;
+    plyTo_.clear();
+    for (const PlyInfo& p : tr.plies) {
+        plyTexts_ << p.text;
+        plyTo_ << (p.to >= 11 && p.to <= 99 && p.to % 10 != 0 ? makeSquare(p.to / 10, p.to % 10) : -1);
+    }
     jobEngine_.clear();
     if (host() && hash_.isEmpty()) host()->cancelRecord();
     beginRecord();
@@ -214,8 +221,11 @@ void FormEngine::apply(const Options& o) {
     kept.engineMoveTimeMs = o.engineMoveTimeMs;
     kept.engineNodes = o.engineNodes;
     kept.engineRecordNodes = o.engineRecordNodes;
+    kept.engineMarginCp = o.engineMarginCp;
     writeOptions(w_.optionsPath_, kept);
     options_ = kept;
+    // The margin counts from the next move judged, not only from the next game.
+    if (w_.coach_) w_.coach_->setMargin(kept.engineMarginCp);
     startHost(options_);
 }
 
@@ -239,18 +249,32 @@ QWidget* FormEngine::summaryGraph(const Summary& s, QWidget* parent) const {
     for (const MoveRecord& r : s.missed) missed << r.ply;
     for (const MoveRecord& r : s.alternatives) accepted << r.ply;
     graph->setMarks(missed, accepted);
-    auto* line = new QLabel(QStringLiteral("評価値（先手から）: 点をクリックするとその手を表示します"), box);
+    auto* line = new QLabel(QStringLiteral("評価値（先手から）: 点をクリックするとその局面を表示します"), box);
     line->setObjectName(QStringLiteral("evalLine"));
+    // The position of the ply clicked, for reading; the game itself has ended.
+    auto* board = new StudyBoard(box);
+    board->setObjectName(QStringLiteral("evalBoard"));
+    board->setMinimumSize(board->minimumSizeHint());
+    board->setFlipped(w_.st.rev() != 0);
+    board->hide();
     layout->addWidget(graph);
     layout->addWidget(line);
+    layout->addWidget(board, 0, Qt::AlignHCenter);
     // Positions still being analysed join the graph while it is open.
     connect(h, &EngineHost::recordEvaluated, graph,
             [graph](int ply, const Score& sc, const QString&) { graph->setValue(ply, graphValue(sc)); });
-    connect(graph, &EvalGraph::plyClicked, line, [this, line, h](int ply) {
+    connect(graph, &EvalGraph::plyClicked, line, [this, line, board, graph, h](int ply) {
         const auto& evals = h->recordEvals();
         const QString move = ply == 0 ? QStringLiteral("開始局面") : plyTexts_.value(ply);
         const QString value = ply < evals.size() && evals[ply] ? evals[ply]->score.text() : QStringLiteral("未解析");
         line->setText(QStringLiteral("%1手目　%2　評価 %3").arg(ply).arg(move, value));
+        if (const std::optional<Position> pos = ply >= 0 && ply < sfens_.size() ? sfenToPosition(sfens_[ply]).position
+                                                                                 : std::nullopt) {
+            board->setPosition(*pos);
+            board->setLastMove(plyTo_.value(ply, -1));
+            board->show();
+            graph->setCurrentPly(ply);
+        }
     });
     return box;
 }

@@ -52,8 +52,9 @@ public:
     std::function<void(EngineDialog&)> dialogHook;
 
     // The evaluation graph of the record analysed now, with the summary's misses
-    // marked, and a line under it that a click on the graph fills; nothing when no
-    // position of that record is evaluated.
+    // marked, and a line and a board under it that a click on the graph fills with that
+    // ply's move, evaluation and position; nothing when no position of that record is
+    // evaluated.
     QWidget* summaryGraph(const Summary& s, QWidget* parent) const;
 
     EngineHost* host() const;
@@ -62,6 +63,10 @@ public:
     const Options& options() const { return options_; }
     QAction* settingsAction = nullptr;  // 「エンジン設定」 in the menu
     QLabel* status = nullptr;           // "EngineStatus": the engine's line at the right of the menu bar
+
+signals:
+    // Each line the status shows, as it is set (also one equal to the line before).
+    void lineShown(const QString& line);
 
 private:
     void apply(const Options& o);
@@ -78,6 +83,7 @@ private:
     QString hash_;
     QStringList sfens_;
     QStringList plyTexts_;  // "▲７六歩" per ply, for the graph's line
+    QVector<int> plyTo_;    // per ply, the square (0..80) the move went to, -1 none
     QString jobEngine_;     // the engine the running analysis is for
     bool loading_ = false;  // plies read back from the log are being reported
     bool restarting_ = false;  // inside startHost: the host's own "down" is not news

@@ -207,6 +207,11 @@ if oto:
 cold = row("BM_KomaOtoLatency/1")
 if cold:
     print(f"sound latency, loaded by the first play: median {cold['median_ms']:.1f} ms, worst {cold['worst_ms']:.1f} ms")
+late = row("BM_EngineVerdictLatency")
+if late:
+    for key, what in (("median_ms", "median"), ("worst_ms", "worst"), ("outside_median_ms", "median, moves outside the lines"),
+                      ("outside_worst_ms", "worst, moves outside the lines")):
+        verdict(f"verdict after the click, {what} (ms)", late[key], "<=", 300, 0)
 ratio("DrillJosekiTree / DrillMainLines (10,000 nodes against 10,000 moves)", "BM_DrillJosekiTree", "BM_DrillMainLines", 1)
 p = peer(7)
 if "BM_TsumeSet" in rows and p:

@@ -191,9 +191,13 @@ void EngineHost::schedule() {
 void EngineHost::remember(const AnalysisResult& r) {
     if (r.sfen.isEmpty()) return;
     auto it = results_.find(r.sfen);
-    // Deeper wins; at the same depth a finished search wins over one under way.
+    // Deeper wins; at the same depth a finished search wins over one under way. A
+    // finished search with more lines (the player's position) is never replaced by one
+    // with fewer (the record's analysis reaching the same position): the coach compares
+    // the moves of one search's lines.
     if (it != results_.end() &&
-        (depthOf(r) < depthOf(*it) || (depthOf(r) == depthOf(*it) && it->final && !r.final)))
+        (depthOf(r) < depthOf(*it) || (depthOf(r) == depthOf(*it) && it->final && !r.final) ||
+         (it->final && r.lines.size() < it->lines.size())))
         return;
     if (it == results_.end() && results_.size() >= kMaxResults) results_.clear();
     results_.insert(r.sfen, r);

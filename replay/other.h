@@ -5,7 +5,8 @@
 
 namespace razo::steps {
 
-// A judge of other moves is set and the mode judges every click.
+// A judge of other moves is set and the mode judges every click (出題), or 並べ runs
+// with the guidance hidden.
 bool judgesOthers(const Trainer& tr);
 // Lifts any piece of the side to move from (x, y), or from stand n's row; false (nothing
 // done) when no judge is set or it is no such piece.

@@ -98,6 +98,29 @@ void quizPress(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
     replyAndAsk(st, tr, pic, ui, tr.revealNotes.value(st.tesu));
 }
 
+// 並べ with the guidance hidden and a judge of other moves: any piece of the side to
+// move may be lifted and put down as a move of its own. Documented: the documented road
+// takes the click; Done: handled here; Miss: a piece other than the record's cannot go
+// there, a miss as the documented road counts one (and never its put-down, which would
+// play the record's move with that piece).
+enum class OtherPress { Documented, Done, Miss };
+
+OtherPress replayOtherPress(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
+    if (!judgesOthers(tr)) return OtherPress::Documented;
+    const PlyInfo* p = infoOf(tr, st.tesu);
+    if (!p || p->text.isEmpty()) return OtherPress::Documented;
+    const int x = st.mx, y = st.my, sq = x * 10 + y;
+    if (st.held().isEmpty()) {
+        if (!p->drop && sq == p->from) return OtherPress::Documented;
+        return liftOther(st, tr, pic, ui, x, y) ? OtherPress::Done : OtherPress::Documented;
+    }
+    const bool recordPiece = p->drop ? tr.lift.kind == Lift::Stand && mid(st.held(), 2, 2) == csaCode(p->piece)
+                                     : tr.lift.kind == Lift::Board && tr.lift.file * 10 + tr.lift.rank == p->from;
+    if (recordPiece && sq == p->to) return OtherPress::Documented;
+    if (putDownOther(st, tr, pic, ui, x, y)) return OtherPress::Done;
+    return recordPiece ? OtherPress::Documented : OtherPress::Miss;
+}
+
 void finishDocumented(Game& st, Trainer& tr, Picture& pic, const Ui& ui, int tesuBefore, bool wasLocked) {
     tr.lift = Lift{};
     if (st.tesu - tesuBefore >= 2) tr.framed = st.tesu - 1;
@@ -153,6 +176,15 @@ void steps::putBackSilently(Game& st, Trainer& tr) {
     st.held().clear();
     tr.lift = Lift{};
     tr.wrongPick = Lift{};
+    // The target is the record's move again, whichever piece was in hand: 並べ's next
+    // click is judged against it.
+    if (const QString m = mv(st, st.tesu); m.size() == 7) {
+        if (sourceOf(m) == u"00") st.waitx = st.waity = 0;
+        else {
+            st.waitx = valMid(m, 2, 1);
+            st.waity = valMid(m, 3, 1);
+        }
+    }
 }
 
 using namespace steps;
@@ -169,6 +201,15 @@ void trainerPress(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
     if (rulesOf(tr.mode).judgesEveryClick) {
         quizPress(st, tr, pic, ui);
         return;
+    }
+    switch (replayOtherPress(st, tr, pic, ui)) {
+    case OtherPress::Done: return;
+    case OtherPress::Miss:
+        setLabel(st, ui, QStringLiteral("そこは") + squareText(st.mx, st.my) + QStringLiteral("です。") + kCrLf + st.msg);
+        countMiss(tr, Lift{});
+        markSquare(st, pic, st.mx, st.my, Mark::Wrong);
+        return;
+    case OtherPress::Documented: break;
     }
     const QString m = mv(st, st.tesu);
     const bool heldBefore = !st.held().isEmpty();
@@ -207,6 +248,21 @@ void trainerStandClick(Game& st, Trainer& tr, Picture& pic, const Ui& ui, int n,
     }
     if (!rulesOf(tr.mode).judgesEveryClick) {
         const bool heldBefore = !st.held().isEmpty();
+        if (judgesOthers(tr)) {
+            // A stand piece in hand goes back as in 出題; a board piece in hand while a
+            // drop is awaited would otherwise be joined by a second piece.
+            if (heldBefore && tr.lift.kind == Lift::Stand) {
+                trainerPutBack(st, tr, pic, ui);
+                return;
+            }
+            if (heldBefore && st.waitx == 0 && st.waity == 0) return;
+            const PlyInfo* p = infoOf(tr, st.tesu);
+            const QString sign = mid(mv(st, st.tesu), 1, 1);
+            const bool recordDrop = p && p->drop && n == standOf(st, sign) && n >= 0 && n <= 1 && row >= 0 &&
+                                    row < st.list1[size_t(n)].size() &&
+                                    st.list1[size_t(n)][row] == code2kanji(sign + csaCode(p->piece));
+            if (!heldBefore && !recordDrop && liftOtherFromStand(st, tr, pic, ui, n, row)) return;
+        }
         standClick(st, pic, ui, n, row);
         if (!heldBefore && !st.held().isEmpty()) {
             tr.lift = Lift{Lift::Stand, 0, 0, n, row};
@@ -241,6 +297,9 @@ void trainerStandClick(Game& st, Trainer& tr, Picture& pic, const Ui& ui, int n,
 void trainerAdvance(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
     if (tr.pausing || tr.pendingOther) return;
     if (!rulesOf(tr.mode).judgesEveryClick) {
+        // A piece other than the record's in hand goes home first: the documented advance
+        // takes the held piece for the record's.
+        if (judgesOthers(tr)) putBackSilently(st, tr);
         const bool wasLocked = locked(st);
         const int tesuBefore = st.tesu;
         if (!tr.ended && st.tesu >= 1 && st.tesu <= st.lasttesu) record(st, tr, ui, st.tesu, true);

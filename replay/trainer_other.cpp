@@ -39,7 +39,9 @@ Color moverAt(const Game& st) { return mv(st, st.tesu).startsWith(u'-') ? White 
 }  // namespace
 
 bool steps::judgesOthers(const Trainer& tr) {
-    return rulesOf(tr.mode).judgesEveryClick && ((tr.drilling && tr.drill) || bool(tr.judgeOther));
+    if (rulesOf(tr.mode).judgesEveryClick) return (tr.drilling && tr.drill) || bool(tr.judgeOther);
+    // 並べ names the move it asks for; only with the guidance hidden is it the player's to find.
+    return tr.guidanceHidden && bool(tr.judgeOther);
 }
 
 bool steps::liftOther(Game& st, Trainer& tr, Picture& pic, const Ui& ui, int x, int y) {
@@ -141,7 +143,11 @@ void steps::applyOther(Game& st, Trainer& tr, Picture& pic, const Ui& ui, const 
     case OtherVerdict::Wrong:
         ++tr.misses;
         tr.wrongPick = Lift{};
-        setLabel(st, ui, QStringLiteral("違います。") + kCrLf + st.msg);
+        // 並べ keeps its own words for a miss: where the click went.
+        setLabel(st, ui,
+                 (rulesOf(tr.mode).namesMove ? QStringLiteral("そこは") + squareText(x, y) + QStringLiteral("です。")
+                                             : QStringLiteral("違います。")) +
+                     kCrLf + st.msg);
         markSquare(st, pic, x, y, Mark::Wrong);
         return;
     case OtherVerdict::Accept:

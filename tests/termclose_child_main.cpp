@@ -59,12 +59,11 @@ int main(int argc, char** argv) {
         } else if (what == u"quit") control<QAction>(w, "m_ende")->trigger();
         else if (what == u"pause") w.pauseMs(60000);
         else if (what == u"move") {
-            w.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("60000"));
-            w.startFile(w.Dir1->path() + QStringLiteral("/two.csa"));
-            // The centres of 7七 and 7六 on the documented board.
-            auto* board = w.findChild<razo::BoardView*>(QStringLiteral("Picture1"));
+            control<QLineEdit>(w, "Text1")->setText(QStringLiteral("60000"));
+            w.startFile(control<razo::FolderList>(w, "Dir1")->path() + QStringLiteral("/two.csa"));
+            auto* board = control<razo::BoardView>(w, "Picture1");
             for (const int rank : {7, 6}) {
-                const QPoint at(1 + 12 + int(2.5 * 353 / 9), 1 + 11 + int((rank - 0.5) * 42));
+                const QPoint at = winscene::squarePoint(7, rank);
                 QTest::mouseMove(board, at);
                 QTest::mouseClick(board, Qt::LeftButton, {}, at);
             }

@@ -18,6 +18,7 @@ private slots:
     void verdicts_data();
     void verdicts();
     void engineDownJudgesByTheRecord();
+    void replayHiddenOnTheRealEngine();
 
 private:
     std::unique_ptr<EngineHost> host_;
@@ -37,10 +38,10 @@ SearchLimits budget(int64_t nodes, int multiPv) {
 }
 
 struct Coached {
-    Fixture fx{Mode::Quiz};
+    Fixture fx;
     Coach coach;
     QList<int> decided;
-    explicit Coached(EngineHost* host) : coach(host) {
+    explicit Coached(EngineHost* host, Mode mode = Mode::Quiz) : fx(mode), coach(host) {
         coach.setLimits(budget(150000, 3));
         coach.setAfterLimits(budget(60000, 1));
         coach.setFallbackMs(60000);  // the engine decides here, however slow the machine
@@ -134,6 +135,44 @@ void TestAppCoach::engineDownJudgesByTheRecord() {
     QVERIFY(!c.fx.tr.pendingOther);
     QCOMPARE(c.fx.tr.misses, 1);
     QVERIFY(c.fx.st.label2.startsWith(QStringLiteral("違います。")));
+}
+
+// 並べ with the guidance hidden: the same equal opening move is accepted, and the
+// untaken bishop is a miss in 並べ's words, its cost kept for the log but never said.
+void TestAppCoach::replayHiddenOnTheRealEngine() {
+    struct Case {
+        QString record, startPly;
+        int from, to;
+        bool accepted;
+    };
+    for (const Case& k : {Case{kEight, QString(), 27, 26, true}, Case{kBishopTaken, QStringLiteral("5"), 26, 25, false}}) {
+        Coached c(host_.get(), Mode::Replay);
+        c.fx.tr.guidanceHidden = true;
+        QCOMPARE(c.fx.start(k.record, false, k.startPly), StartResult::Started);
+        const QString sfen = c.coach.askedSfen();
+        QVERIFY(!sfen.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(host_->resultFor(sfen) && host_->resultFor(sfen)->final, 60000);
+        const int ply = c.fx.st.tesu;
+        c.fx.move(k.from, k.to);
+        QTRY_VERIFY_WITH_TIMEOUT(!c.fx.tr.pendingOther, 60000);
+        if (k.accepted) {
+            QCOMPARE(c.fx.st.tesu, ply + 2);
+            QCOMPARE(c.fx.rec.answers.size(), 1);
+            QVERIFY(c.fx.rec.answers[0].firstTry);
+            QCOMPARE(c.fx.rec.answers[0].alternative, QStringLiteral("▲２六歩"));
+            QVERIFY(c.fx.st.label2.contains(QStringLiteral("▲２六歩も好手です。実戦は▲７六歩でした。")));
+            continue;
+        }
+        QCOMPARE(c.fx.st.tesu, ply);
+        QCOMPARE(c.fx.tr.misses, 1);
+        QVERIFY2(c.fx.st.label2.startsWith(QStringLiteral("そこは２五です。")), qPrintable(c.fx.st.label2));
+        trainerPutBack(c.fx.st, c.fx.tr, c.fx.pic, c.fx.port);
+        c.fx.advance();
+        QVERIFY(!c.fx.st.label2.contains(QStringLiteral("実戦")));
+        QCOMPARE(c.fx.rec.answers.size(), 1);
+        QVERIFY(c.fx.rec.answers[0].engine);
+        QVERIFY(c.fx.rec.answers[0].engine->loss > 150);
+    }
 }
 
 QTEST_MAIN(TestAppCoach)

@@ -64,6 +64,7 @@ private slots:
     }
     void wholeRecord();
     void focusPreemptsBackground();
+    void recordKeepsThePlayersLines();
     void extrasInOrderThenFocusResumes();
     void knownPliesAreNotSearched();
     void downAndBackOncePerChange();
@@ -281,6 +282,24 @@ void EngineHostTest::plyEvalOfFinalResults() {
     }
     r.final = false;
     QVERIFY(!plyEvalOf(r));  // a search under way is no evaluation yet
+}
+
+// The record's analysis reaching the player's position (one line) after the player's
+// search of it (three lines) leaves the three lines the coach judges by.
+void EngineHostTest::recordKeepsThePlayersLines() {
+    EngineHost host;
+    QSignalSpy evaluated(&host, &EngineHost::recordEvaluated);
+    QVERIFY(host.start(fake({"normal"})));
+    QTRY_VERIFY_WITH_TIMEOUT(host.available(), 5000);
+    SearchLimits l;
+    l.nodes = 1000;
+    host.focus(kRecord[0], l);
+    QTRY_VERIFY_WITH_TIMEOUT(host.resultFor(kRecord[0]) && host.resultFor(kRecord[0])->final, 5000);
+    QCOMPARE(host.resultFor(kRecord[0])->lines.size(), 3);
+    host.analyseRecord("hash", kRecord, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(evaluated.size(), kRecord.size(), 5000);
+    QCOMPARE(host.resultFor(kRecord[0])->lines.size(), 3);
+    QCOMPARE(host.resultFor(kRecord[1])->lines.size(), 1);  // searched by the record alone
 }
 
 QTEST_GUILESS_MAIN(EngineHostTest)

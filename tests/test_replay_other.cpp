@@ -13,6 +13,10 @@ private slots:
     void pendingHoldsInputUntilTold();
     void otherPromotionChoiceAndDrop();
     void noteWaitsForTheMoveToBeRevealed();
+    void replayHidden_data();
+    void replayHidden();
+    void replayHiddenDropAndStand();
+    void replayShownIsDocumented();
 };
 
 struct Judged {
@@ -177,6 +181,118 @@ void TestReplayOther::noteWaitsForTheMoveToBeRevealed() {
     QVERIFY(fx.st.label2.contains(QStringLiteral("−320")));
     fx.advance();
     QVERIFY(fx.st.label2.contains(QStringLiteral("−320")));
+}
+
+// 並べ with the guidance hidden: another piece is lifted and its move judged as in
+// 出題; a miss keeps 並べ's own words and frame, and the record's move still plays.
+void TestReplayOther::replayHidden_data() {
+    QTest::addColumn<int>("kind");
+    QTest::newRow("accepted") << int(OtherVerdict::Accept);
+    QTest::newRow("wrong") << int(OtherVerdict::Wrong);
+}
+
+void TestReplayOther::replayHidden() {
+    QFETCH(int, kind);
+    Fixture fx(Mode::Replay);
+    fx.tr.guidanceHidden = true;
+    Judged j;
+    j.answer.kind = OtherVerdict::Kind(kind);
+    j.answer.note = QStringLiteral("▲２六歩も好手です。実戦は▲７六歩でした。");
+    fx.tr.judgeOther = j.judge();
+    QCOMPARE(fx.start(kEight), StartResult::Started);
+    fx.press(2, 7);
+    QCOMPARE(fx.st.held(), QStringLiteral("+FU"));
+    QCOMPARE(fx.tr.misses, 0);
+    fx.press(2, 6);
+    QCOMPARE(j.seen.size(), 1);
+    QCOMPARE(j.seen[0].text, QStringLiteral("▲２六歩"));
+    if (kind == OtherVerdict::Accept) {
+        QCOMPARE(fx.st.tesu, 3);
+        QCOMPARE(fx.st.ban[7][6], QStringLiteral("+FU"));  // the record's move in its place
+        QCOMPARE(fx.st.ban[2][7], QStringLiteral("+FU"));
+        QCOMPARE(fx.st.ban[3][4], QStringLiteral("-FU"));
+        QVERIFY(fx.st.label2.contains(j.answer.note));
+        QVERIFY(fx.st.msg.contains(QStringLiteral("を指してください。")));
+        QCOMPARE(fx.rec.answers.size(), 1);
+        QVERIFY(fx.rec.answers[0].firstTry);
+        QVERIFY(!fx.rec.answers[0].shown);
+        QCOMPARE(fx.rec.answers[0].alternative, QStringLiteral("▲２六歩"));
+        return;
+    }
+    QCOMPARE(fx.st.tesu, 1);
+    QCOMPARE(fx.tr.misses, 1);
+    QVERIFY2(fx.st.label2.startsWith(QStringLiteral("そこは２六です。")), qPrintable(fx.st.label2));
+    QCOMPARE(fx.inner(2, 6), kRed);
+    QCOMPARE(fx.st.held(), QStringLiteral("+FU"));
+    fx.press(7, 7);  // the record's square with another piece in hand: a miss, never its move
+    QCOMPARE(fx.tr.misses, 2);
+    QCOMPARE(fx.st.ban[7][7], QStringLiteral("+FU"));
+    fx.press(2, 7);  // put back where it came from
+    QVERIFY(fx.st.held().isEmpty());
+    QCOMPARE(fx.st.ban[2][7], QStringLiteral("+FU"));
+    fx.move(77, 76);  // the record's move on the documented road
+    QCOMPARE(fx.st.tesu, 3);
+    QCOMPARE(j.seen.size(), 1);
+    QCOMPARE(fx.rec.answers.size(), 1);
+    QCOMPARE(fx.rec.answers[0].misses, 2);
+    QVERIFY(!fx.rec.answers[0].shown);
+    QVERIFY(fx.rec.answers[0].alternative.isEmpty());
+}
+
+// A stand piece dropped elsewhere is judged; a board piece in hand while a drop is
+// awaited never picks up a second piece; 「進める」 puts another piece back before the
+// record's move, so no piece is lost.
+void TestReplayOther::replayHiddenDropAndStand() {
+    Fixture fx(Mode::Replay);
+    fx.tr.guidanceHidden = true;
+    Judged j;
+    j.answer.kind = OtherVerdict::Wrong;
+    fx.tr.judgeOther = j.judge();
+    QCOMPARE(fx.start(kTrades, false, QStringLiteral("5")), StartResult::Started);
+    const int mine = fx.st.rev();
+    fx.press(7, 6);  // a pawn, while the record drops the bishop
+    QCOMPARE(fx.st.held(), QStringLiteral("+FU"));
+    fx.stand(mine, QStringLiteral("▲角"));
+    QCOMPARE(fx.st.held(), QStringLiteral("+FU"));
+    QCOMPARE(fx.st.list1[size_t(mine)], QStringList{QStringLiteral("▲角")});
+    fx.press(7, 6);
+    QVERIFY(fx.st.held().isEmpty());
+    fx.stand(mine, QStringLiteral("▲角"));
+    QCOMPARE(fx.st.held(), QStringLiteral("+KA"));
+    fx.press(5, 5);  // the record drops on ４五
+    QCOMPARE(j.seen.size(), 1);
+    QVERIFY(j.seen[0].move.isDrop());
+    QCOMPARE(fx.st.held(), QStringLiteral("+KA"));
+    fx.stand(mine, QString());  // another click on the stand puts it back
+    QVERIFY(fx.st.held().isEmpty());
+    QCOMPARE(fx.st.list1[size_t(mine)], QStringList{QStringLiteral("▲角")});
+    fx.press(7, 6);
+    fx.advance();
+    QCOMPARE(fx.st.tesu, 7);
+    QCOMPARE(fx.st.ban[7][6], QStringLiteral("+FU"));
+    QCOMPARE(fx.st.ban[4][5], QStringLiteral("+KA"));  // the record's drop
+    QVERIFY(fx.st.list1[size_t(mine)].isEmpty());
+    QVERIFY(fx.st.held().isEmpty());
+}
+
+// With the guidance on screen 並べ names the move: the judge is never asked and a click
+// elsewhere is the documented hint.
+void TestReplayOther::replayShownIsDocumented() {
+    Fixture judged(Mode::Replay), plain(Mode::Replay);
+    Judged j;
+    j.answer.kind = OtherVerdict::Accept;
+    judged.tr.judgeOther = j.judge();
+    QCOMPARE(judged.start(kEight), StartResult::Started);
+    QCOMPARE(plain.start(kEight), StartResult::Started);
+    for (Fixture* f : {&judged, &plain}) {
+        f->move(27, 26);
+        f->move(77, 76);
+    }
+    QVERIFY(j.seen.isEmpty());
+    QCOMPARE(dump(judged.st), dump(plain.st));
+    QCOMPARE(judged.st.label2, plain.st.label2);
+    QCOMPARE(judged.rec.answers.size(), 1);
+    QCOMPARE(judged.rec.answers[0].misses, plain.rec.answers[0].misses);
 }
 
 QTEST_GUILESS_MAIN(TestReplayOther)
