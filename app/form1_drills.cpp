@@ -41,9 +41,10 @@ void Form1::wireDrills() {
 
 // A tsume problem is drilled as one whenever the quiz gets one (the header says so, or
 // the box is ticked); otherwise the variations when that box is ticked. A retry or a
-// review asks chosen plies of the record itself and gets no drill.
+// review asks chosen plies of the record itself and gets no drill, but for a review's
+// drill item, which asks its own position.
 std::shared_ptr<razo::Drill> Form1::drillForStart(bool retry) const {
-    if (retry) return nullptr;
+    if (retry) return trainingLog ? trainingLog->reviewDrill() : nullptr;
     const std::shared_ptr<razo::Drill> tsume = razo::makeTsumeDrill(Check3->isChecked());
     if (!Check4->isChecked()) return tsume;
     // With the training log, the lines played count across runs and files; without it,

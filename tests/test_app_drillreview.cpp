@@ -1,0 +1,135 @@
+// Drill items through the real window, offscreen, with the training log: a review
+// session asks a due item at its own position from the side that plays it and moves
+// that item alone.
+#include <QtTest>
+
+#include "app/form1_log.h"
+#include "core/drill.h"
+#include "core/usimove.h"
+#include "store/log.h"
+#include "test_app_window_support.h"
+
+using namespace winscene;
+
+namespace {
+
+constexpr qint64 kH = 3600;
+
+// The key of move after the USI moves of before, from the start position.
+razo::DrillKey keyAfter(const QString& before, const QString& move) {
+    razo::Position p = razo::Position::startPosition();
+    for (const QString& m : before.split(u' ', Qt::SkipEmptyParts)) p.doMove(*razo::usiToMove(p, m));
+    return razo::drillKey(p, *razo::usiToMove(p, move));
+}
+
+}  // namespace
+
+class AppDrillReview : public QObject, public Scene {
+    Q_OBJECT
+    QDateTime now_;
+    QList<razo::Summary> summaries_;
+
+    razo::store::TrainingLog& log() {
+        QCoreApplication::processEvents();
+        return w_->trainingLog->log();
+    }
+    QPushButton* reviewButton() { return control<QPushButton>(*w_, "Review"); }
+    // The move the game asks now, by clicks on the board as it faces; an empty square
+    // first for a miss.
+    void playAsked(bool missFirst) {
+        const QString m = w_->st.moves[size_t(w_->st.tesu)];
+        const bool turned = w_->st.rev() == 1;
+        auto at = [&](int file, int rank) { turned ? pressAt(10 - file, 10 - rank) : pressAt(file, rank); };
+        if (missFirst) at(5, 5);
+        at(m.mid(1, 1).toInt(), m.mid(2, 1).toInt());
+        at(m.mid(3, 1).toInt(), m.mid(4, 1).toInt());
+    }
+    // The window on the test's log and clock, 出題 with 変化も出題.
+    void openDrills() {
+        open();
+        w_->logPath = tmp_.filePath(QStringLiteral("drill-review.sqlite"));
+        w_->logClock = [this] { return now_; };
+        w_->summaryHook = [this](const razo::Summary& s) {
+            summaries_ << s;
+            return false;
+        };
+        QCoreApplication::processEvents();
+        QVERIFY(w_->trainingLog->log().isOn());
+        control<QRadioButton>(*w_, "Option6")->click();
+        control<QCheckBox>(*w_, "Check4")->setChecked(true);
+    }
+    void copyRecord(const QString& name) {
+        QVERIFY(QFile::copy(QStringLiteral(RAZO_TESTDATA "/drills/") + name, rec() + "/" + name));
+        w_->Frame1->refreshFiles();
+    }
+    void backToTitle() {
+        control<QAction>(*w_, "m_gototitle")->trigger();
+        QCoreApplication::processEvents();
+        QVERIFY(control<QFrame>(*w_, "Frame1")->isVisible());
+    }
+
+private slots:
+    void init() {
+        QVERIFY(prepare());
+        QFile::remove(tmp_.filePath(QStringLiteral("razo-options.ini")));
+        QFile::remove(tmp_.filePath(QStringLiteral("drill-review.sqlite")));
+        now_ = QDateTime(QDate(2026, 12, 13), QTime(10, 0), Qt::UTC);
+        summaries_.clear();
+    }
+    void cleanup() { finish(); }
+
+    void dueItemAskedAtItsPosition();
+};
+
+// As 後手 on the main line: ３四歩 missed, ４四歩 right. Five hours on only the miss is
+// due; the review asks it after ▲７六歩 played at once, 後手 at the bottom, and moves
+// that item alone up the ladder. No record item is made beside the drill items.
+void AppDrillReview::dueItemAskedAtItsPosition() {
+    openDrills();
+    copyRecord(QStringLiteral("variations.kif"));
+    start(QStringLiteral("variations.kif"), true, false, QStringLiteral("0"));
+    QVERIFY(w_->trainer.drilling);
+    playAsked(true);   // ply 2, ３四歩
+    playAsked(false);  // ply 4, ４四歩
+    QVERIFY(w_->trainer.ended);
+    razo::store::TrainingLog& l = log();
+    QVERIFY(l.flush());
+    const razo::DrillKey missed = keyAfter(QStringLiteral("7g7f"), QStringLiteral("3c3d"));
+    const razo::DrillKey right = keyAfter(QStringLiteral("7g7f 3c3d 2g2f"), QStringLiteral("4c4d"));
+    QCOMPARE(l.drillItem(missed)->level, 0);
+    const razo::store::DrillItem rightBefore = *l.drillItem(right);
+    QCOMPARE(rightBefore.level, 1);
+    QVERIFY(l.reviewItems().isEmpty());
+
+    now_ = now_.addSecs(5 * kH);
+    backToTitle();
+    QCOMPARE(reviewButton()->text(), QStringLiteral("復習 (1)"));
+    const int shownBefore = int(w_->modal().shown().size());
+    QTest::mouseClick(reviewButton(), Qt::LeftButton);
+    QVERIFY(w_->trainingLog->reviewing());
+    QVERIFY(control<QFrame>(*w_, "Frame1")->isHidden());
+    QCOMPARE(w_->trainer.only, QList<int>{2});
+    QCOMPARE(w_->st.lasttesu, 2);
+    QCOMPARE(w_->st.tesu, 2);
+    QCOMPARE(w_->st.rev(), 1);  // the side that plays it at the bottom
+    QCOMPARE(w_->st.ban[7][6], QStringLiteral("+FU"));
+    playAsked(false);
+    QTRY_VERIFY(!w_->trainingLog->reviewing());
+    const QStringList said = w_->modal().shown().mid(shownBefore);
+    QVERIFY(!said.isEmpty());
+    QVERIFY2(said.last().contains(QStringLiteral("復習した手：1手（一回目で正解1手）")), qPrintable(said.last()));
+
+    const razo::store::DrillItem after = *l.drillItem(missed);
+    QCOMPARE(after.level, 1);
+    QCOMPARE(after.due, now_.addSecs(24 * kH));
+    const razo::store::DrillItem rightAfter = *l.drillItem(right);
+    QCOMPARE(rightAfter.level, rightBefore.level);
+    QCOMPARE(rightAfter.due, rightBefore.due);
+    QVERIFY(l.reviewItems().isEmpty());
+    QCOMPARE(l.gamesPlayed().first().mode, razo::store::Mode::Review);
+    QCOMPARE(l.gamesPlayed().first().asked, 1);
+    QCOMPARE(reviewButton()->text(), QStringLiteral("復習"));
+}
+
+QTEST_MAIN(AppDrillReview)
+#include "test_app_drillreview.moc"
