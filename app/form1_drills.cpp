@@ -58,6 +58,9 @@ std::shared_ptr<razo::Drill> Form1::drillForStart(bool retry) const {
         store.done = [log](const QString& key, bool missed) {
             if (log) log->log().lineDone(key, missed);
         };
+        store.lines = [log](const QString& record, const QStringList& keys) {
+            if (log) log->log().saveRecordLines(record, keys);
+        };
     }
     const std::shared_ptr<razo::Drill> variations = razo::makeVariationDrill(lineMemory_, {}, store);
     return razo::firstDrill({tsume, variations});
