@@ -1,9 +1,11 @@
 // Drill items through the real window, offscreen, with the training log: a review
 // session asks a due item at its own position from the side that plays it and moves
-// that item alone.
+// that item alone; two move orders reaching one position share one item.
+#include <QTableWidget>
 #include <QtTest>
 
 #include "app/form1_log.h"
+#include "app/stats.h"
 #include "core/drill.h"
 #include "core/usimove.h"
 #include "store/log.h"
@@ -14,6 +16,7 @@ using namespace winscene;
 namespace {
 
 constexpr qint64 kH = 3600;
+const QDateTime kEndOfTime(QDate(9999, 1, 1), QTime(0, 0), Qt::UTC);
 
 // The key of move after the USI moves of before, from the start position.
 razo::DrillKey keyAfter(const QString& before, const QString& move) {
@@ -79,6 +82,7 @@ private slots:
     void cleanup() { finish(); }
 
     void dueItemAskedAtItsPosition();
+    void transposedLinesShareOneItem();
 };
 
 // As 後手 on the main line: ３四歩 missed, ４四歩 right. Five hours on only the miss is
@@ -129,6 +133,51 @@ void AppDrillReview::dueItemAskedAtItsPosition() {
     QCOMPARE(l.gamesPlayed().first().mode, razo::store::Mode::Review);
     QCOMPARE(l.gamesPlayed().first().asked, 1);
     QCOMPARE(reviewButton()->text(), QStringLiteral("復習"));
+}
+
+// Game one plays the main line and misses ▲２五歩; game two, five hours on, takes the
+// other move order to the same position and finds it: one item, moved twice.
+void AppDrillReview::transposedLinesShareOneItem() {
+    openDrills();
+    copyRecord(QStringLiteral("transpose.kif"));
+    const razo::DrillKey shared = keyAfter(QStringLiteral("7g7f 3c3d 2g2f 8c8d"), QStringLiteral("2f2e"));
+    QCOMPARE(shared, keyAfter(QStringLiteral("7g7f 8c8d 2g2f 3c3d"), QStringLiteral("2f2e")));
+    QStringList lines;
+    for (int game = 0; game < 2; ++game) {
+        start(QStringLiteral("transpose.kif"), false, false, QStringLiteral("0"));
+        QVERIFY(w_->trainer.drilling);
+        playAsked(false);      // ply 1
+        playAsked(false);      // ply 3
+        playAsked(game == 0);  // ply 5, ２五歩: missed the first time
+        QVERIFY(w_->trainer.ended);
+        for (const razo::LineCoverage::Line& line : summaries_.last().coverage->lines)
+            if (line.now) lines << line.name;
+        razo::store::TrainingLog& l = log();
+        QVERIFY(l.flush());
+        const razo::store::DrillItem it = *l.drillItem(shared);
+        QCOMPARE(it.level, game == 0 ? 0 : 1);
+        QCOMPARE(it.due, now_.addSecs(game == 0 ? 4 * kH : 24 * kH));
+        now_ = now_.addSecs(5 * kH);
+        backToTitle();
+    }
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines[0] != lines[1]);
+    // One row for ２五歩; ７六歩 is one row too, ２六歩 two (after ３四歩 and after ８四歩).
+    QStringList rows;
+    for (const razo::store::DrillItem& it : log().dueDrills(kEndOfTime)) rows << it.key.move;
+    rows.sort();
+    QCOMPARE(rows, (QStringList{"2f2e", "2g2f", "2g2f", "7g7f"}));
+
+    // 成績: the record's two lines, both played through, the first with its miss.
+    control<QAction>(*w_, "m_stats")->trigger();
+    razo::StatsWindow* win = w_->trainingLog->stats;
+    QVERIFY(win);
+    QCOMPARE(win->lines->rowCount(), 1);
+    QCOMPARE(win->lines->item(0, 0)->toolTip(), QDir(rec()).filePath(QStringLiteral("transpose.kif")));
+    QCOMPARE(win->lines->item(0, 1)->text(), QStringLiteral("2"));
+    QCOMPARE(win->lines->item(0, 2)->text(), QStringLiteral("2"));
+    QCOMPARE(win->lines->item(0, 3)->text(), QStringLiteral("1"));
+    win->close();
 }
 
 QTEST_MAIN(AppDrillReview)
