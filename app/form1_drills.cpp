@@ -41,9 +41,10 @@ void Form1::wireDrills() {
 
 // A tsume problem is drilled as one whenever the quiz gets one (the header says so, or
 // the box is ticked); otherwise the variations when that box is ticked. A retry or a
-// review asks chosen plies of the record itself and gets no drill.
+// review asks chosen plies of the record itself and gets no drill, but for a review's
+// drill item, which asks its own position.
 std::shared_ptr<razo::Drill> Form1::drillForStart(bool retry) const {
-    if (retry) return nullptr;
+    if (retry) return trainingLog_ ? trainingLog_->reviewDrill() : nullptr;
     const std::shared_ptr<razo::Drill> tsume = razo::makeTsumeDrill(Check3->isChecked());
     if (!Check4->isChecked()) return tsume;
     // With the training log, the lines played count across runs and files; without it,
@@ -56,6 +57,9 @@ std::shared_ptr<razo::Drill> Form1::drillForStart(bool retry) const {
         };
         store.done = [log](const QString& key, bool missed) {
             if (log) log->log().lineDone(key, missed);
+        };
+        store.lines = [log](const QString& record, const QStringList& keys) {
+            if (log) log->log().saveRecordLines(record, keys);
         };
     }
     const std::shared_ptr<razo::Drill> variations = razo::makeVariationDrill(lineMemory_, {}, store);

@@ -142,7 +142,7 @@ void FormLog::open() {
 }
 
 void FormLog::refreshDue() {
-    const int n = log_->isOn() ? log_->countDue(now()) : 0;
+    const int n = dueNow();
     reviewButton->setText(n > 0 ? QStringLiteral("復習 (%1)").arg(n) : QStringLiteral("復習"));
     reviewButton->setEnabled(n > 0 && !session_);
 }
@@ -168,10 +168,14 @@ void FormLog::gameStarted(const Trainer& tr) {
 void FormLog::answered(const MoveRecord& m) {
     if (!game_) return;
     if (!session_) {
-        log_->answer(*game_, moveResult(m));
-        // A drilled move is also its own item, one per position and move wherever it is
-        // reached, so a transposition or another file shares it.
-        if (w_.trainer().drilling)
+        // A drilled move is reviewed as its own item, one per position and move wherever
+        // it is reached, so a transposition or another file shares it. It makes no item
+        // of the record's ply: the record's main line may play another move there.
+        const bool drilled = w_.trainer().drilling;
+        store::MoveResult r = moveResult(m);
+        if (drilled) r.scheduled = false;
+        log_->answer(*game_, r);
+        if (drilled)
             if (const std::optional<AskedMove> a = askedMove(w_.trainer().asLoaded, w_.st, m.ply, m.move))
                 log_->drillAnswered(*game_, store::DrillMove{a->key, a->side, m.ply}, moveResult(m),
                                     store::Session::Outside);
@@ -179,6 +183,10 @@ void FormLog::answered(const MoveRecord& m) {
         return;
     }
     ReviewSession& s = *session_;
+    if (s.current.drill) {
+        drillReviewed(m);
+        return;
+    }
     if (const std::optional<store::ReviewItem> it = currentItem(s, m.ply)) {
         const store::Answered a = log_->reviewAnswered(*game_, it->id, moveResult(m, s.current.repeat));
         noteWrites();

@@ -57,6 +57,8 @@ public:
     // 「復習」: starts a review session over the items due now.
     void startReview();
     bool reviewing() const { return session_.has_value(); }
+    // The drill that asks the review step being started when it is a drill item's, else none.
+    std::shared_ptr<Drill> reviewDrill() const;
 
     // The end of the run (also on SIGTERM): what waits is written, the log closed.
     void closeLog();
@@ -79,6 +81,8 @@ private:
     void nextStep();
     bool startStep(const ReviewStep& step);
     void endReview(bool complete);
+    void drillReviewed(const MoveRecord& m);
+    int dueNow() const;
     std::optional<QString> locate(const store::DueRecord& r) const;
 
     Form1& w_;

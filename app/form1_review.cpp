@@ -12,6 +12,7 @@
 #include "app/form1_log.h"
 #include "app/stats.h"
 #include "core/formats/loadany.h"
+#include "replay/review_drill.h"
 #include "store/recordhash.h"
 
 namespace razo {
@@ -50,9 +51,35 @@ bool FormLog::startStep(const ReviewStep& step) {
     return w_.launch(reviewStartInput(step, w_.Text1->text()), true);
 }
 
+int FormLog::dueNow() const {
+    if (!log_->isOn()) return 0;
+    const QDateTime t = now();
+    return log_->countDue(t) + log_->countDueDrills(t);
+}
+
+std::shared_ptr<Drill> FormLog::reviewDrill() const {
+    if (!session_ || !session_->current.drill) return nullptr;
+    return makeItemDrill(session_->current.drill->key);
+}
+
+// The answer to the drill item being asked: its own schedule moves (the item, wherever
+// it was reached), and the answer is kept for 成績 without a record item of its own.
+void FormLog::drillReviewed(const MoveRecord& m) {
+    ReviewSession& s = *session_;
+    const store::DrillItem& it = *s.current.drill;
+    store::MoveResult r = moveResult(m, s.current.repeat);
+    r.scheduled = false;
+    log_->answer(*game_, r);
+    const std::optional<store::Schedule> next =
+        log_->drillAnswered(*game_, store::DrillMove{it.key, it.side, m.ply}, moveResult(m, s.current.repeat),
+                            s.current.repeat ? store::Session::ReviewRepeat : store::Session::Review);
+    noteWrites();
+    noteDrillAnswer(s, it, m.firstTry, next && next->repeat);
+}
+
 void FormLog::startReview() {
     if (session_ || !log_->isOn()) return;
-    ReviewSession s = beginReview(log_->dueItems(now()));
+    ReviewSession s = beginReview(log_->dueItems(now()), log_->dueDrills(now()));
     if (s.queue.isEmpty()) {
         refreshDue();
         return;
@@ -73,6 +100,11 @@ void FormLog::nextStep() {
             return;
         }
         ReviewStep& step = *next;
+        if (step.drill && !itemQuestion(step.drill->key)) {
+            // Only a damaged log gives such a key; the item stays as it is.
+            w_.msgBox(QStringLiteral("復習する局面を読めないため、この手の復習を飛ばします。"));
+            continue;
+        }
         const std::optional<QString> at = locate(step.record);
         if (!at) {
             session_->skipped << recordName(step.record);
@@ -98,20 +130,24 @@ void FormLog::endReview(bool complete) {
     // Items, not answers: a re-ask at the end, or a move taken back and played again,
     // is the same item.
     lines
-        << QStringLiteral("復習した手：%1手（一回目で正解%2手）").arg(s.asked.size()).arg(s.firstTry.size());
+        << QStringLiteral("復習した手：%1手（一回目で正解%2手）").arg(askedCount(s)).arg(firstTryCount(s));
     if (s.repeated > 0) lines << QStringLiteral("最後にもう一度出した手：%1手").arg(s.repeated);
     if (!s.skipped.isEmpty())
         lines << QStringLiteral("見つからなかった棋譜：%1局（その手は次の復習に残ります）")
                      .arg(s.skipped.size());
     const QDateTime t = now();
-    const QList<store::ReviewItem> items = log_->reviewItems();
-    const int dueNow = log_->countDue(t);
-    if (dueNow > 0) {
-        lines << QStringLiteral("今すぐ復習できる手：%1手").arg(dueNow);
-    } else if (!items.isEmpty()) {
-        const QDateTime next = items.first().due;
-        const int soon = int(std::count_if(items.begin(), items.end(), [&](const store::ReviewItem& it) {
-            return it.due <= next.addDays(1);
+    // Every item's due time, drill items' too (all of them are due by the far end of time).
+    QList<QDateTime> dues;
+    for (const store::ReviewItem& it : log_->reviewItems()) dues << it.due;
+    for (const store::DrillItem& it : log_->dueDrills(QDateTime(QDate(9999, 12, 31), QTime(0, 0), Qt::UTC)))
+        dues << it.due;
+    std::sort(dues.begin(), dues.end());
+    if (const int n = dueNow(); n > 0) {
+        lines << QStringLiteral("今すぐ復習できる手：%1手").arg(n);
+    } else if (!dues.isEmpty()) {
+        const QDateTime next = dues.first();
+        const int soon = int(std::count_if(dues.begin(), dues.end(), [&](const QDateTime& d) {
+            return d <= next.addDays(1);
         }));
         lines << QStringLiteral("次の復習：%1から（その後1日で%2手）").arg(localStamp(next)).arg(soon);
     } else {

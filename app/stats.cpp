@@ -158,8 +158,13 @@ StatsWindow::StatsWindow(const store::TrainingLog& log, std::function<QDateTime(
         {QStringLiteral("棋譜"), QStringLiteral("手"), QStringLiteral("段階"), QStringLiteral("次の復習")},
         tabs);
     items->setObjectName(QStringLiteral("items"));
+    lines = table({QStringLiteral("棋譜"), QStringLiteral("手順"), QStringLiteral("通った手順"),
+                   QStringLiteral("間違えた手順")},
+                  tabs);
+    lines->setObjectName(QStringLiteral("lines"));
     tabs->addTab(games, QStringLiteral("対局"));
     tabs->addTab(items, QStringLiteral("復習する手"));
+    tabs->addTab(lines, QStringLiteral("変化の手順"));
     box->addWidget(tabs, 1);
 
     auto* chartTitle = new QLabel(QStringLiteral("一回目で正解した割合（日ごと）"), this);
@@ -226,9 +231,21 @@ void StatsWindow::reload() {
                                   .arg(store::kLadderSize)));
         items->setItem(r, 3, cell(dueText(it.due, now)));
     }
+    // Per record: its lines, those played to their end, and of those the ones whose last
+    // time had a miss.
+    const QList<store::RecordCoverage> covered = log_.drillCoverage();
+    lines->setRowCount(int(covered.size()));
+    for (int r = 0; r < covered.size(); ++r) {
+        const store::RecordCoverage& c = covered[r];
+        lines->setItem(r, 0, cell(recordTitle(c.sente, c.gote, c.event, c.path)));
+        lines->item(r, 0)->setToolTip(c.path);
+        lines->setItem(r, 1, number(QString::number(c.lines)));
+        lines->setItem(r, 2, number(QString::number(c.through)));
+        lines->setItem(r, 3, number(QString::number(c.missed)));
+    }
     // The record's title takes what the other columns leave (a long one is elided), so
     // the figures on the right stay in view at any width.
-    for (QTableWidget* t : {games, items}) {
+    for (QTableWidget* t : {games, items, lines}) {
         t->resizeColumnsToContents();
         t->horizontalHeader()->setSectionResizeMode(t == games ? 1 : 0, QHeaderView::Stretch);
     }

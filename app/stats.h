@@ -1,6 +1,7 @@
 #pragma once
 // 「成績」: what the training log holds, in one window — the games played, the review
-// items on their ladder and the first-try percentage day by day.
+// items on their ladder, the lines of the records drilled with their variations and the
+// first-try percentage day by day.
 #include <QDialog>
 #include <QList>
 #include <functional>
@@ -46,6 +47,7 @@ public:
 
     QTableWidget* games = nullptr;
     QTableWidget* items = nullptr;
+    QTableWidget* lines = nullptr;  // records drilled with their variations: their lines
     ScoreChart* chart = nullptr;
     QLabel* summary = nullptr;
     QPushButton* exportButton = nullptr;

@@ -23,17 +23,19 @@ TreeLines::TreeLines(const GameTree& tree) : ranges_(tree.nodes.size(), {0, 0}) 
         if (n.children.empty()) {
             ranges_[size_t(top.node)] = {int(leaves_.size()), int(leaves_.size()) + 1};
             leaves_.push_back(top.node);
-            keys_.push_back(text);
+            // A copy of its own, so the path text is never shared and grows in place.
+            keys_.emplace_back(text.constData(), text.size());
         }
         if (top.next >= n.children.size()) {
             ranges_[size_t(top.node)].second = int(leaves_.size());
             stack.pop_back();
-            if (!stack.empty()) text.truncate(stack.back().textLength);
             continue;
         }
         const int child = n.children[top.next++];
+        text.truncate(top.textLength);  // a sibling's moves may follow this node's
         ranges_[size_t(child)].first = int(leaves_.size());
-        text += u' ' + moveToUsi(tree.nodes[size_t(child)].move);
+        text += u' ';
+        appendUsi(text, tree.nodes[size_t(child)].move);
         stack.push_back({child, 0, text.size()});
     }
 }

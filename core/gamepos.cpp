@@ -1,5 +1,7 @@
 #include "core/gamepos.h"
 
+#include "core/komamove.h"
+#include "core/pieces.h"
 #include "core/rules/piecetable.h"
 #include "core/rules/textrules.h"
 
@@ -132,6 +134,25 @@ MoveParse boardMove(const Position& pos, int from, int to, PieceType t) {
         return failed(MoveError::CannotPromote, QStringLiteral("成れない位置です。"));
     default: return failed(MoveError::CannotMoveSo, QStringLiteral("その駒はそこへ動けません。"));
     }
+}
+
+void setGamePosition(Game& st, const Position& pos) {
+    for (int f = 1; f <= 9; ++f)
+        for (int r = 1; r <= 9; ++r) {
+            const Piece p = pos.at(makeSquare(f, r));
+            st.ban[size_t(f)][size_t(r)] =
+                p == kEmpty ? QString() : (colorOf(p) == Black ? u'+' : u'-') + csaCode(typeOf(p));
+        }
+    for (const Color c : {Black, White}) {
+        const QString sign = c == Black ? QStringLiteral("+") : QStringLiteral("-");
+        const int n = c == Black ? st.rev() : 1 - st.rev();
+        st.list1[size_t(n)].clear();
+        for (int t = Pawn; t <= Gold; ++t)
+            for (int k = 0; k < pos.hand(c, PieceType(t)); ++k)
+                st.list1[size_t(n)].append(code2kanji(sign + csaCode(PieceType(t))));
+        komadaisort(st, n);
+    }
+    st.teban = pos.sideToMove() == Black ? QStringLiteral("+") : QStringLiteral("-");
 }
 
 QString moveToString(const Move& m) {

@@ -20,6 +20,10 @@ struct GamePositionResult {
 // on one stand, give an error; odd set-ups (a piece that can never move, two kings)
 // are taken as they are, and setupProblem names them.
 GamePositionResult positionFromGame(const Game& st, std::optional<Color> side = std::nullopt);
+// The other way: pos on ban[1..9][1..9] and the stands (grouped as komadaisort does,
+// each on the list st.rev() gives it), its side to move as st.teban. The held slot,
+// the moves and everything else in st stay as they are.
+void setGamePosition(Game& st, const Position& pos);
 
 // Why a move string cannot be played in a position.
 enum class MoveError {

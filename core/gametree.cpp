@@ -1,6 +1,7 @@
 #include "core/gametree.h"
 
 #include "core/gamepos.h"
+#include "core/formats/ki2quick.h"
 #include "core/formats/kif.h"
 #include "core/formats/kifhead.h"
 #include "core/notation.h"
@@ -31,10 +32,26 @@ struct Builder {
 
 int prevToOf(const GameTree& tree, int n) { return n > 0 ? squareNumber(tree.nodes[size_t(n)].move.to) : 0; }
 
+// A variation's KI2 move ("▲７六歩", its mark first): the reader's shortcut for a plain
+// token, as for the main line, so a joseki tree of variations reads no slower than the
+// same number of main-line moves; the full reading decides anything less plain.
+std::optional<Move> ki2MoveOn(const Position& pos, const QString& token, int prevTo) {
+    QStringView t = token;
+    const QChar mark = t.isEmpty() ? QChar() : t.front();
+    const bool black = mark == u'▲' || mark == u'☗';
+    const bool white = mark == u'△' || mark == u'☖' || mark == u'▽';
+    if ((black && pos.sideToMove() == Black) || (white && pos.sideToMove() == White))
+        if (const std::optional<Move> m = quickKi2Move(pos, t.sliced(1), prevTo)) return m;
+    return parseKi2Move(pos, token, prevTo).move;
+}
+
 }  // namespace
 
 std::vector<int> GameTree::pathTo(int n) const {
     std::vector<int> path;
+    // The node whose position pos holds between variations; none for the main line's end,
+    // whose moves may have named their side out of turn.
+    int posAt = -1;
     for (; n > 0 && n < int(nodes.size()); n = nodes[size_t(n)].parent) path.push_back(n);
     return {path.rbegin(), path.rend()};
 }
@@ -82,6 +99,12 @@ QString csaResult(const QString& line) {
 
 GameTree buildGameTree(const Game& st) {
     GameTree tree;
+    // Room for every move the record writes, so a tree of thousands of variation moves
+    // is not moved again and again as it grows.
+    size_t written = 1;
+    while (written < size_t(kMoveCells) && !st.moves[written].isEmpty()) ++written;
+    for (const RecordExtras::Variation& v : st.extras.variations) written += size_t(v.moves.size());
+    tree.nodes.reserve(written);
     tree.nodes.emplace_back();
     tree.result = st.extras.result.isEmpty() ? csaResult(st.extras.resultLine) : st.extras.result;
     tree.nodes[0].comments = st.extras.comments.value(0);
@@ -130,6 +153,10 @@ GameTree buildGameTree(const Game& st) {
     // shorter variation; a line that does not reach the ply hands over to the line
     // read before it.
     std::vector<int> lines{last};  // the last node of each line read, oldest first
+    std::vector<int> path;
+    // The node whose position pos holds between variations; none for the main line's end,
+    // whose moves may have named their side out of turn.
+    int posAt = -1;
     const bool kif = st.extras.format == u"KIF";
     for (const RecordExtras::Variation& v : st.extras.variations) {
         int at = -1;
@@ -142,14 +169,33 @@ GameTree buildGameTree(const Game& st) {
             tree.unreadVariations << QStringLiteral("%1手目: ").arg(v.ply) + v.moves.value(0);
             continue;
         }
-        pos = tree.positionAt(at);
+        // The position at the branch: backed up from the end of the variation before when
+        // the branch lies on its way (as records list them: a joseki tree of thousands of
+        // variations then costs a few moves each), else played from the start.
+        bool backed = false;
+        path.clear();
+        if (posAt >= 0) {
+            int n = posAt;
+            for (; n > 0 && tree.nodes[size_t(n)].ply > tree.nodes[size_t(at)].ply; n = tree.nodes[size_t(n)].parent)
+                path.push_back(n);
+            if (n == at) {
+                for (const int k : path) pos.undoMove(tree.nodes[size_t(k)].move);
+                backed = true;
+            }
+        }
+        if (!backed) {
+            path.clear();
+            for (int n = at; n > 0; n = tree.nodes[size_t(n)].parent) path.push_back(n);
+            pos = tree.start;
+            for (auto k = path.rbegin(); k != path.rend(); ++k) pos.doMove(tree.nodes[size_t(*k)].move);
+        }
         int node = at;
         for (qsizetype i = 0; i < v.moves.size(); ++i) {
             const QString& token = v.moves[i];
             const int prevTo = prevToOf(tree, node);
             std::optional<Move> m;
             if (kif) m = kifMoveOn(pos, token, prevTo);
-            else m = parseKi2Move(pos, token, prevTo).move;
+            else m = ki2MoveOn(pos, token, prevTo);
             if (!m) {
                 // An ending word ends the line quietly; anything else is said.
                 QStringView word = trimBlanks(token);
@@ -175,6 +221,7 @@ GameTree buildGameTree(const Game& st) {
             node = b.add(node, pos, *m, prevTo);
             tree.nodes[size_t(node)].comments = comments;
         }
+        posAt = node;
         if (node != at) lines.push_back(node);
     }
     return tree;

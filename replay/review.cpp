@@ -45,18 +45,59 @@ QList<ReviewStep> repeatSteps(const QList<store::ReviewItem>& again, const QList
     return joined;
 }
 
-ReviewSession beginReview(const QList<store::DueRecord>& due) {
+QList<ReviewStep> drillSteps(const QList<store::DrillItem>& due, bool repeat) {
+    QList<ReviewStep> out;
+    QSet<qint64> seen;
+    for (const store::DrillItem& it : due) {
+        if (seen.contains(it.id)) continue;
+        seen.insert(it.id);
+        ReviewStep step;
+        step.record.recordId = it.recordId;
+        step.record.hash = it.hash;
+        step.record.path = it.path;
+        step.record.oldestDue = it.due;
+        step.side = it.side == 1 ? 1 : 0;
+        step.repeat = repeat;
+        step.drill = it;
+        step.drill->side = step.side;
+        out.append(step);
+    }
+    return out;
+}
+
+QDateTime stepDue(const ReviewStep& step) {
+    if (step.drill) return step.drill->due;
+    QDateTime first;
+    for (const store::ReviewItem& it : step.items)
+        if (!first.isValid() || (it.due.isValid() && it.due < first)) first = it.due;
+    return first;
+}
+
+QList<ReviewStep> mergeSteps(const QList<ReviewStep>& records, const QList<ReviewStep>& drills) {
+    QList<ReviewStep> out;
+    qsizetype r = 0, d = 0;
+    while (r < records.size() || d < drills.size()) {
+        // A time that is not set counts as due long ago.
+        const bool takeDrill = r >= records.size() ||
+                               (d < drills.size() && stepDue(drills[d]) < stepDue(records[r]));
+        out.append(takeDrill ? drills[d++] : records[r++]);
+    }
+    return out;
+}
+
+ReviewSession beginReview(const QList<store::DueRecord>& due, const QList<store::DrillItem>& drills) {
     ReviewSession s;
-    s.queue = reviewSteps(due, false);
+    s.queue = mergeSteps(reviewSteps(due, false), drillSteps(drills, false));
     return s;
 }
 
 std::optional<ReviewStep> nextReviewStep(ReviewSession& s) {
-    if (s.queue.isEmpty() && !s.repeatsQueued && !s.again.isEmpty()) {
+    if (s.queue.isEmpty() && !s.repeatsQueued && !(s.again.isEmpty() && s.againDrills.isEmpty())) {
         s.repeatsQueued = true;
-        s.queue = repeatSteps(s.again, s.againRecords);
+        // Drill items after the records' moves: the order they were missed is kept within each.
+        s.queue = repeatSteps(s.again, s.againRecords) + drillSteps(s.againDrills, true);
         s.repeated = 0;
-        for (const ReviewStep& st : s.queue) s.repeated += int(st.items.size());
+        for (const ReviewStep& st : s.queue) s.repeated += st.drill ? 1 : int(st.items.size());
     }
     if (s.queue.isEmpty()) return std::nullopt;
     s.current = s.queue.takeFirst();
@@ -79,6 +120,17 @@ void noteReviewAnswer(ReviewSession& s, const store::ReviewItem& it, bool firstT
         s.againRecords.append(s.current.record);
     }
 }
+
+void noteDrillAnswer(ReviewSession& s, const store::DrillItem& it, bool firstTry, bool askAgain) {
+    if (!s.current.repeat && !s.drillAsked.contains(it.id)) {
+        s.drillAsked.insert(it.id);
+        if (firstTry) s.drillFirstTry.insert(it.id);
+    }
+    if (askAgain) s.againDrills.append(it);
+}
+
+int askedCount(const ReviewSession& s) { return int(s.asked.size() + s.drillAsked.size()); }
+int firstTryCount(const ReviewSession& s) { return int(s.firstTry.size() + s.drillFirstTry.size()); }
 
 StartInput reviewStartInput(const ReviewStep& step, const QString& waitText) {
     const QFileInfo f(step.record.path);

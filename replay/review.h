@@ -19,6 +19,9 @@ struct ReviewStep {
     int side = 0;             // 0 first player, 1 second player
     QList<store::ReviewItem> items;
     bool repeat = false;  // the in-session second showing of items missed again
+    // A drill item asked on its own (items then empty): its position and move, asked from
+    // side; record is the one it was last asked in.
+    std::optional<store::DrillItem> drill;
 };
 
 // Splits due records into steps, one per record and side (first player first), items in
@@ -30,6 +33,18 @@ QList<ReviewStep> reviewSteps(const QList<store::DueRecord>& due, bool repeat);
 // per run of items of the same record and side, in the order they were missed.
 QList<ReviewStep> repeatSteps(const QList<store::ReviewItem>& again, const QList<store::DueRecord>& records);
 
+// The due drill items as steps of their own, one per item in the order given (soonest
+// due first; an item given twice is asked once), each from the side that plays its move
+// (a side other than 1 counts as the first player's) in the record it was last asked in.
+QList<ReviewStep> drillSteps(const QList<store::DrillItem>& due, bool repeat);
+
+// When a step fell due: its drill item's time, else its earliest item's.
+QDateTime stepDue(const ReviewStep& step);
+
+// The session's order: the two lists merged by the time each step fell due, each list
+// keeping its own order, a record's step before a drill item due at the same time.
+QList<ReviewStep> mergeSteps(const QList<ReviewStep>& records, const QList<ReviewStep>& drills);
+
 // Where a review session stands.
 struct ReviewSession {
     QList<ReviewStep> queue;               // steps still to play
@@ -37,13 +52,15 @@ struct ReviewSession {
     QList<store::ReviewItem> again;        // missed again: shown once more at the end
     QList<store::DueRecord> againRecords;  // the record of each of again
     QSet<qint64> asked, firstTry;          // items, by id, and those right at their first asking
+    QSet<qint64> drillAsked, drillFirstTry;  // the same for drill items (ids of their own table)
+    QList<store::DrillItem> againDrills;     // drill items missed again
     int repeated = 0;                      // items shown once more at the end
     QStringList skipped;                   // records that could not be found
     bool repeatsQueued = false;
 };
 
-// A session over the items due now; an empty queue when nothing is due.
-ReviewSession beginReview(const QList<store::DueRecord>& due);
+// A session over the items and drill items due now; an empty queue when nothing is due.
+ReviewSession beginReview(const QList<store::DueRecord>& due, const QList<store::DrillItem>& drills = {});
 
 // The next step to play, made current, or nothing when the session is over. Once the
 // first round is through, the items missed again are queued, once.
@@ -56,6 +73,14 @@ std::optional<store::ReviewItem> currentItem(const ReviewSession& s, int ply);
 // the schedule wants it shown once more in this session. Only the first round counts
 // towards the figures; a re-ask after 「戻る」 is the same item.
 void noteReviewAnswer(ReviewSession& s, const store::ReviewItem& it, bool firstTry, bool askAgain);
+
+// The same for a drill item of the current step.
+void noteDrillAnswer(ReviewSession& s, const store::DrillItem& it, bool firstTry, bool askAgain);
+
+// Items of the session, drill items included: asked in its first round, and of those
+// right at the first asking.
+int askedCount(const ReviewSession& s);
+int firstTryCount(const ReviewSession& s);
 
 // The start of a step: the record in quiz mode, its items' plies only, the side that
 // played them at the bottom whatever the title panel says.

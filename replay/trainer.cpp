@@ -336,10 +336,11 @@ StartResult startTraining(Game& st, Trainer& tr, Picture& pic, const Ui& ui, con
         startPly = n;
     }
     if (rulesOf(tr.mode).asksChosenPlies) {
-        for (int p : in.only)
+        // tr.input, not in: a drill may have chosen the plies (a review item's one ply).
+        for (int p : tr.input.only)
             if (p >= startPly && p <= st.lasttesu && userPly(tr, p) && !tr.only.contains(p)) tr.only << p;
         std::sort(tr.only.begin(), tr.only.end());
-        if (!in.only.isEmpty() && tr.only.isEmpty()) {
+        if (!tr.input.only.isEmpty() && tr.only.isEmpty()) {
             ui.say(QStringLiteral("出題する手がありません。"));
             return StartResult::Refused;
         }

@@ -101,6 +101,7 @@ public:
             QStringList keys;
             for (int l = 0; l < treeLines_->count(); ++l) keys << treeLines_->key(l);
             seen_ = store_.seen(keys);
+            if (store_.lines && !tr.record.hash.isEmpty()) store_.lines(tr.record.hash, keys);
             seen_.resize(size_t(treeLines_->count()));
         }
         line_ = {0};

@@ -53,6 +53,8 @@ QString lineName(const GameTree& tree, int leaf);
 struct LineStore {
     std::function<std::vector<LineSeen>(const QStringList& keys)> seen;
     std::function<void(const QString& key, bool missed)> done;
+    // Told every record drilled (by its hash) with all its lines' keys, for 成績; optional.
+    std::function<void(const QString& record, const QStringList& keys)> lines;
     bool on() const { return seen && done; }
 };
 

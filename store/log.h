@@ -109,6 +109,15 @@ struct DayScore {
     double firstTryPercent() const { return asked ? 100.0 * rightFirst / asked : 0.0; }
 };
 
+// A record drilled with its variations, as 成績 lists it: its lines and how many of them
+// the player has been through, and of those how many had a miss the last time.
+struct RecordCoverage {
+    QString hash, path, sente, gote, event;
+    int lines = 0;
+    int through = 0;
+    int missed = 0;
+};
+
 // The engine's evaluation of one position of a record, from 先手's point of view.
 struct Evaluation {
     int ply = 0;
@@ -197,6 +206,12 @@ public:
     bool lineDone(const QString& key, bool missed);
     // What the log knows of the lines, in the order of keys (never seen: times 0).
     std::vector<LineSeen> linesSeen(const QStringList& keys) const;
+    // The lines of a record drilled with its variations (TreeLines keys, in the record's
+    // order), in place of those kept before. Best effort, as saveEvaluation: false when
+    // the log did not take them (the next drill of the record tries again).
+    bool saveRecordLines(const QString& recordHash, const QStringList& keys);
+    // Every record whose lines are kept, with the counts as they stand now, by path.
+    QList<RecordCoverage> drillCoverage() const;
 
     void noteFolder(const QString& folder);
     QStringList foldersSeen() const;  // most recently noted first

@@ -143,4 +143,39 @@ std::vector<LineSeen> TrainingLog::linesSeen(const QStringList& keys) const {
     return out;
 }
 
+bool TrainingLog::saveRecordLines(const QString& recordHash, const QStringList& keys) {
+    if (!m_on || recordHash.isEmpty() || keys.isEmpty()) return false;
+    sql::Tx tx(m_db);
+    if (!tx.ok()) return false;
+    QSqlQuery q(m_db);
+    if (!sql::exec(q, QStringLiteral("DELETE FROM record_line WHERE record_hash = ?"), {recordHash})) return false;
+    if (!q.prepare(QStringLiteral("INSERT INTO record_line (record_hash, ord, key) VALUES (?, ?, ?)"))) return false;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        q.addBindValue(recordHash);
+        q.addBindValue(qint64(i));
+        q.addBindValue(keys[i]);
+        if (!q.exec()) return false;
+    }
+    q.finish();
+    return tx.commit();
+}
+
+QList<RecordCoverage> TrainingLog::drillCoverage() const {
+    QList<RecordCoverage> out;
+    if (!m_on) return out;
+    QSqlQuery q = sql::reader(m_db);
+    // A record's lines not in the record table yet (its game still waiting) are left out.
+    if (!q.exec(QStringLiteral(
+            "SELECT r.hash, r.path, r.sente, r.gote, r.event, count(*),"
+            " coalesce(sum(d.times > 0), 0), coalesce(sum(d.times > 0 AND d.missed <> 0), 0)"
+            " FROM record_line l JOIN record r ON r.hash = l.record_hash"
+            " LEFT JOIN drill_line d ON d.key = l.key"
+            " GROUP BY l.record_hash ORDER BY r.path, r.hash")))
+        return out;
+    while (q.next())
+        out.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                     q.value(4).toString(), q.value(5).toInt(), q.value(6).toInt(), q.value(7).toInt()});
+    return out;
+}
+
 }  // namespace razo::store

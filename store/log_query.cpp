@@ -232,16 +232,24 @@ QString modeField(const QString& stored) {
 QString TrainingLog::exportCsv(const QString& path) const {
     if (!m_on) return QStringLiteral("学習記録がないため、書き出せません。");
     QSqlQuery q = sql::reader(m_db);
+    // The last three columns: the record's lines drilled with its variations, as they
+    // stand now (empty for a record never drilled so).
     if (!q.exec(QStringLiteral("SELECT a.at, a.mode, c.path, c.sente, c.gote, c.event, a.ply,"
-                               " a.move, a.first_try, a.misses, a.hints, a.gave_up, a.ms, c.hash"
+                               " a.move, a.first_try, a.misses, a.hints, a.gave_up, a.ms, c.hash,"
+                               " v.lines, v.through, v.missed"
                                " FROM answer a JOIN record c ON c.id = a.record_id"
+                               " LEFT JOIN (SELECT l.record_hash AS hash, count(*) AS lines,"
+                               "   coalesce(sum(d.times > 0), 0) AS through,"
+                               "   coalesce(sum(d.times > 0 AND d.missed <> 0), 0) AS missed"
+                               "   FROM record_line l LEFT JOIN drill_line d ON d.key = l.key"
+                               "   GROUP BY l.record_hash) v ON v.hash = c.hash"
                                " ORDER BY a.at, a.id")))
         return QStringLiteral("学習記録を読めないため、書き出せません。");
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly)) return QStringLiteral("%1 に書き出せません。").arg(path);
     QString text = QStringLiteral(
         "\uFEFF日時,モード,棋譜ファイル,先手,後手,棋戦,手数,指し手,指し手（CSA）,一回目で正解,ミス,ヒント,"
-        "ギブアップ,ミリ秒,棋譜ハッシュ\r\n");
+        "ギブアップ,ミリ秒,棋譜ハッシュ,変化の手順,通った手順,間違えた手順\r\n");
     while (q.next()) {
         const QString when =
             sql::fromDb(q.value(0)).toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -251,6 +259,7 @@ QString TrainingLog::exportCsv(const QString& path) const {
         row << q.value(6).toString() << csvField(movename(move), true) << csaField(move);
         for (int i = 8; i <= 12; ++i) row << q.value(i).toString();
         row << q.value(13).toString();
+        for (int i = 14; i <= 16; ++i) row << (q.value(i).isNull() ? QString() : q.value(i).toString());
         text += row.join(u',') + QStringLiteral("\r\n");
         if (text.size() > 1 << 16) {
             out.write(text.toUtf8());

@@ -105,6 +105,15 @@ const QList<QStringList>& migrations() {
                            " last_seen INTEGER NOT NULL,"
                            " missed INTEGER NOT NULL)"),
         },
+        {
+            // The lines of each record drilled with its variations, in the record's order,
+            // by the record's hash: 成績 counts them without reading the file again.
+            QStringLiteral("CREATE TABLE record_line ("
+                           " record_hash TEXT NOT NULL,"
+                           " ord INTEGER NOT NULL,"
+                           " key TEXT NOT NULL,"
+                           " PRIMARY KEY (record_hash, ord))"),
+        },
     };
     return steps;
 }

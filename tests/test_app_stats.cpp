@@ -40,11 +40,17 @@ void TestAppStats::statsColumnsInViewAtDefaultSize() {
     miss.move = QStringLiteral("+7776FU");
     miss.misses = 1;
     QVERIFY(log.answer(*game, miss).saved);
+    QVERIFY(log.saveRecordLines(rec.hash, {QStringLiteral("k1"), QStringLiteral("k2")}));
+    QVERIFY(log.lineDone(QStringLiteral("k2"), true));
 
     razo::StatsWindow win(log, [this] { return now_; });
     win.show();
     QVERIFY(QTest::qWaitForWindowExposed(&win));
-    for (QTableWidget* t : {win.games, win.items}) {
+    // The record's lines: two, one played through, and that one with a miss.
+    QCOMPARE(win.lines->item(0, 1)->text(), QStringLiteral("2"));
+    QCOMPARE(win.lines->item(0, 2)->text(), QStringLiteral("1"));
+    QCOMPARE(win.lines->item(0, 3)->text(), QStringLiteral("1"));
+    for (QTableWidget* t : {win.games, win.items, win.lines}) {
         qobject_cast<QTabWidget*>(t->parentWidget()->parentWidget())->setCurrentWidget(t);
         QCoreApplication::processEvents();
         QCOMPARE(t->rowCount(), 1);

@@ -66,6 +66,8 @@ private slots:
     void oddStartPositions_data();
     void oddStartPositions();
     void validateBadStartAndBounds();
+    void setPosition_data();
+    void setPosition();
 };
 
 void GamePosTest::startPosition() {
@@ -301,6 +303,36 @@ void GamePosTest::validateBadStartAndBounds() {
     QCOMPARE(b.impossible->ply, 2);
     big.lasttesu = -5;
     QVERIFY(validateRecord(big).ok());
+}
+
+void GamePosTest::setPosition_data() {
+    QTest::addColumn<QString>("sfen");
+    QTest::addColumn<int>("reverse");
+    QTest::addColumn<QString>("firstStand");  // the first player's stand list, joined
+    QTest::newRow("start") << "lnsgkgsnl/1r5b1/ppppppppp/9/9/9/PPPPPPPPP/1B5R1/LNSGKGSNL b - 1" << 0 << "";
+    QTest::newRow("hands both sides, second to move, grouped strongest first")
+        << "lnsgkgsnl/1r7/pppppp1pp/6p2/9/2P6/PP1PPPPPP/7R1/LNSGKGSNL w B2Pb 1" << 0 << "▲角,▲歩,▲歩";
+    QTest::newRow("promoted pieces, the first player at the top")
+        << "4k4/9/4G4/9/9/9/9/+R3+B3+P/4K4 b 2Sr 1" << 1 << "▲銀,▲銀";
+}
+
+// A position set on a Game reads back as the same position, whichever way the board
+// faces, the stands grouped as the trainer keeps them.
+void GamePosTest::setPosition() {
+    QFETCH(QString, sfen);
+    QFETCH(int, reverse);
+    QFETCH(QString, firstStand);
+    const SfenResult want = sfenToPosition(sfen);
+    QVERIFY(want.position);
+    Game st;
+    banSetStart(st);
+    st.reverse = reverse;
+    st.list1[0] = QStringList{QStringLiteral("▲飛")};  // left from an earlier game
+    setGamePosition(st, *want.position);
+    const GamePositionResult got = positionFromGame(st);
+    QVERIFY2(got.position, qPrintable(got.error));
+    QCOMPARE(positionToSfen(*got.position), sfen);
+    QCOMPARE(st.list1[size_t(reverse)].join(u','), firstStand);
 }
 
 QTEST_GUILESS_MAIN(GamePosTest)

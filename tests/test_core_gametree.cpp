@@ -1,6 +1,7 @@
 // The typed tree a loaded record is read into: main line, variations in the right
 // place, comments, think times and 同, from every reader.
 #include <QtTest>
+#include <algorithm>
 
 #include "core/gametree.h"
 #include "core/formats/loadany.h"
@@ -19,6 +20,8 @@ private slots:
     void result();
     void stopsAtImpossibleMove();
     void realRecords();
+    void variationsPlayFromTheirBranch_data();
+    void variationsPlayFromTheirBranch();
 };
 
 namespace {
@@ -183,6 +186,42 @@ void TestCoreGametree::stopsAtImpossibleMove() {
 
 // Every record kept in the repository: the main line is exactly the moves the record
 // validator can replay, and every position along it is the one the moves make.
+void TestCoreGametree::variationsPlayFromTheirBranch_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("nodes");
+    // Nested branches with captures taken back on the way up (同　飛 after the trade),
+    // a branch off an earlier ply of the main line after a deeper one, and drops.
+    QTest::newRow("KI2, branches up the line just read")
+        << "n.ki2"
+        << "手合割：平手\n▲７六歩 △３四歩 ▲２二角成 △同　銀 ▲４五角 △５二金右\n\n変化：6手\n△７二金 ▲３四角\n\n"
+           "変化：4手\n△同　飛 ▲６五角 △５四角\n\n変化：5手\n▲７七角 △８八角\n\n変化：2手\n△８四歩 ▲６八銀\n"
+        << 15;
+    QTest::newRow("KIF, flat variations off the main line")
+        << "f.kif"
+        << "手合割：平手\n   1 ３六歩(37)\n   2 ４二玉(51)\n   3 ３五歩(36)\n   4 ３二玉(42)\n\n"
+           "変化：1手\n   1 ７六歩(77)\n   2 ３四歩(33)\n\n変化：4手\n   4 ８四歩(83)\n\n変化：3手\n   3 ２六歩(27)\n"
+        << 8;
+}
+
+// Every node's move is the very move the rules engine makes in its parent's position
+// (capture and all), however the reading reached that position between variations.
+void TestCoreGametree::variationsPlayFromTheirBranch() {
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(int, nodes);
+    const GameTree t = treeOf(text, name);
+    QVERIFY2(t.unreadVariations.isEmpty(), qPrintable(t.unreadVariations.join(u' ')));
+    QCOMPARE(int(t.nodes.size()) - 1, nodes);
+    for (int n = 1; n < int(t.nodes.size()); ++n) {
+        const MoveNode& node = t.nodes[size_t(n)];
+        const Position before = t.positionAt(node.parent);
+        MoveList legal;
+        generateLegal(before, legal);
+        QVERIFY2(std::find(legal.begin(), legal.end(), node.move) != legal.end(), qPrintable(node.text));
+    }
+}
+
 void TestCoreGametree::realRecords() {
     QDirIterator it(QStringLiteral(RAZO_TESTDATA), {"*.kif", "*.kifu", "*.ki2", "*.ki2u", "*.csa"},
                     QDir::Files, QDirIterator::Subdirectories);

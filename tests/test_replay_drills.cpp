@@ -5,6 +5,9 @@
 #include <QHash>
 #include <QSet>
 
+#include "core/gamepos.h"
+#include "core/rules/usimove.h"
+#include "replay/review_drill.h"
 #include "replay/tsume_drill.h"
 #include "replay/variations.h"
 #include "test_replay_support.h"
@@ -40,6 +43,9 @@ private slots:
     void storeKeepsTheLinesAcrossRuns();
     void recordWithoutVariationsIsThePlainQuiz();
     void tsumeUnpromotedMateIsFollowed();
+    void reviewItemAskedAtItsPosition_data();
+    void reviewItemAskedAtItsPosition();
+    void unreadableItemAsksNothing();
 };
 
 // Four lines, four sessions, each line once, the player playing what is asked.
@@ -193,6 +199,71 @@ void TestReplayDrills::tsumeUnpromotedMateIsFollowed() {
     QVERIFY(fx.rec.answers[0].followed);
     QCOMPARE(fx.st.ban[9][1], QStringLiteral("+HI"));
     QVERIFY(fx.rec.summaries[0].tsume->solved);
+}
+
+void TestReplayDrills::reviewItemAskedAtItsPosition_data() {
+    QTest::addColumn<QString>("before");  // USI moves from the start to the item's position
+    QTest::addColumn<QString>("move");
+    QTest::addColumn<bool>("second");  // the item's move is the second player's
+    QTest::addColumn<int>("ply");      // the ply asked
+    QTest::addColumn<bool>("alone");   // no line of the record reaches it: the position set up
+    QTest::newRow("on the main line") << "7g7f 3c3d" << "2g2f" << false << 3 << false;
+    QTest::newRow("on a variation, the second player's") << "7g7f 3c3d 6g6f" << "8c8d" << true << 4 << false;
+    QTest::newRow("the record's position, a move it does not list")
+        << "7g7f 3c3d" << "1g1f" << false << 3 << false;
+    QTest::newRow("a position no line reaches") << "2g2f 3c3d" << "7g7f" << false << 1 << true;
+    QTest::newRow("no line reaches it, the second player's") << "2g2f" << "8c8d" << true << 1 << true;
+}
+
+// The item's position on the board (the line up to it played at once, or set up alone),
+// its one ply asked from its side; a miss is a miss, and the item's move ends the game.
+void TestReplayDrills::reviewItemAskedAtItsPosition() {
+    QFETCH(QString, before);
+    QFETCH(QString, move);
+    QFETCH(bool, second);
+    QFETCH(int, ply);
+    QFETCH(bool, alone);
+    Position pos = Position::startPosition();
+    for (const QString& m : before.split(u' ')) pos.doMove(*usiToMove(pos, m));
+    const std::optional<Move> m = usiToMove(pos, move);
+    QVERIFY(m);
+    Fixture fx(Mode::Quiz);
+    fx.tr.drill = makeItemDrill(drillKey(pos, *m));
+    QCOMPARE(fx.start(variationsRecord(), second, QString(), QStringLiteral("v.kif")), StartResult::Started);
+    QVERIFY(fx.tr.drilling);
+    QCOMPARE(fx.tr.only, QList<int>{ply});
+    QCOMPARE(fx.st.lasttesu, ply);
+    QCOMPARE(fx.st.tesu, ply);
+    QCOMPARE(fx.st.side(), second ? 1 : 0);
+    const std::optional<Position> shown = positionFromGame(fx.st, pos.sideToMove()).position;
+    QVERIFY(shown);
+    QVERIFY(*shown == pos);
+    if (alone) {
+        const std::optional<Position> loaded = positionFromGame(fx.tr.asLoaded).position;
+        QVERIFY(loaded && *loaded == pos);
+    }
+    fx.press(5, 5);  // an empty square: a miss
+    playAsked(fx);
+    QVERIFY2(fx.tr.ended, qPrintable(fx.st.label2));
+    QCOMPARE(fx.rec.answers.size(), 1);
+    QCOMPARE(fx.rec.answers[0].ply, ply);
+    QCOMPARE(fx.rec.answers[0].move, moveToString(*m));
+    QCOMPARE(fx.rec.answers[0].misses, 1);
+    // The record's own result belongs to its end, not to this one.
+    QVERIFY(!fx.st.label2.contains(QStringLiteral("勝ち")));
+}
+
+// A key a damaged log might hold: the start says there is nothing to ask, never the
+// whole record in its place.
+void TestReplayDrills::unreadableItemAsksNothing() {
+    for (const DrillKey& key : {DrillKey{QStringLiteral("not a position"), QStringLiteral("7g7f")},
+                                DrillKey{sfenWithoutMoveNumber(Position::startPosition()), QStringLiteral("7g7e")}}) {
+        QVERIFY(!itemQuestion(key));
+        Fixture fx(Mode::Quiz);
+        fx.tr.drill = makeItemDrill(key);
+        QCOMPARE(fx.start(variationsRecord(), false, QString(), QStringLiteral("v.kif")), StartResult::Refused);
+        QVERIFY(fx.rec.answers.isEmpty());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestReplayDrills)

@@ -139,7 +139,7 @@ void TestStoreDamage::movedAside_data() {
     QTest::newRow("another program's database at our current version") << Setup([](const QString& p) {
         QVERIFY(test::runSql(p, {QStringLiteral("CREATE TABLE notes (t TEXT)"),
                                  QStringLiteral("INSERT INTO notes VALUES ('mine')"),
-                                 QStringLiteral("PRAGMA user_version = 4")}));
+                                 QStringLiteral("PRAGMA user_version = 5")}));
     }) << false;
     QTest::newRow("our log with a table dropped") << Setup([](const QString& p) {
         fullLog(p);

@@ -43,6 +43,7 @@ private slots:
     void linesCounted();
     void refusedAndOff();
     void upgradesAnOlderLog();
+    void recordCoverage();
 };
 
 // The same position and move from another record (another move order) is the same
@@ -174,12 +175,56 @@ void TestStoreDrill::upgradesAnOlderLog() {
     QVERIFY(f.log.answer(*g, result(3, false, 1)).saved);
     f.log.close();
     QVERIFY(test::runSql(f.path, {QStringLiteral("DROP TABLE drill"), QStringLiteral("DROP TABLE drill_line"),
-                                  QStringLiteral("PRAGMA user_version = 3")}));
+                                  QStringLiteral("DROP TABLE record_line"), QStringLiteral("PRAGMA user_version = 3")}));
     QVERIFY(f.open());
     QCOMPARE(f.log.reviewItems().size(), 1);
     const auto h = f.log.startGame(test::record("a"), Mode::Quiz, 0);
     QVERIFY(f.log.drillAnswered(*h, {kAfter4, 0, 5}, result(5), Session::Outside));
-    QCOMPARE(test::peekOne(f.path, QStringLiteral("PRAGMA user_version")).toInt(), 4);
+    QCOMPARE(test::peekOne(f.path, QStringLiteral("PRAGMA user_version")).toInt(), 5);
+}
+
+// A record's lines kept by its hash: how many it has, how many were played through and
+// how many of those had a miss last time, in 成績's list and on every answer in the CSV.
+void TestStoreDrill::recordCoverage() {
+    Fixture f;
+    QVERIFY(f.open());
+    const auto g = f.log.startGame(test::record("a"), Mode::Quiz, 0);
+    QVERIFY(g && f.log.answer(*g, result(1)).saved);
+    const auto other = f.log.startGame(test::record("b"), Mode::Quiz, 0);
+    QVERIFY(other && f.log.answer(*other, result(1)).saved);
+    const QStringList keys{QStringLiteral("k1"), QStringLiteral("k2"), QStringLiteral("k3")};
+    QVERIFY(f.log.saveRecordLines(QStringLiteral("a"), keys));
+    QVERIFY(f.log.saveRecordLines(QStringLiteral("unknown"), keys));  // no record row: not listed
+    QVERIFY(f.log.lineDone(QStringLiteral("k1"), true));
+    QVERIFY(f.log.lineDone(QStringLiteral("k2"), true));
+    QVERIFY(f.log.lineDone(QStringLiteral("k2"), false));  // the last time counts
+    QVERIFY(f.log.lineDone(QStringLiteral("elsewhere"), true));
+    QList<RecordCoverage> c = f.log.drillCoverage();
+    QCOMPARE(c.size(), 1);
+    QCOMPARE(c[0].hash, QStringLiteral("a"));
+    QCOMPARE(c[0].path, test::record("a").path);
+    QCOMPARE(c[0].lines, 3);
+    QCOMPARE(c[0].through, 2);
+    QCOMPARE(c[0].missed, 1);
+
+    const QString out = f.dir.filePath(QStringLiteral("log.csv"));
+    QCOMPARE(f.log.exportCsv(out), QString());
+    QFile file(out);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList rows = QString::fromUtf8(file.readAll().mid(3)).split(QStringLiteral("\r\n"));
+    QVERIFY(rows[0].endsWith(QStringLiteral(",棋譜ハッシュ,変化の手順,通った手順,間違えた手順")));
+    QVERIFY2(rows[1].endsWith(QStringLiteral(",a,3,2,1")), qPrintable(rows[1]));
+    QVERIFY2(rows[2].endsWith(QStringLiteral(",b,,,")), qPrintable(rows[2]));
+
+    // Saved again (the record changed): the new lines replace the old.
+    QVERIFY(f.log.saveRecordLines(QStringLiteral("a"), {QStringLiteral("k3"), QStringLiteral("k4")}));
+    c = f.log.drillCoverage();
+    QCOMPARE(c[0].lines, 2);
+    QCOMPARE(c[0].through, 0);
+    QVERIFY(!f.log.saveRecordLines(QStringLiteral("a"), {}));
+    f.log.close();
+    QVERIFY(!f.log.saveRecordLines(QStringLiteral("a"), keys));
+    QVERIFY(f.log.drillCoverage().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestStoreDrill)

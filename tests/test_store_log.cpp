@@ -23,7 +23,8 @@ struct Fixture {
     QString path = dir.filePath(QStringLiteral("data/razo-log.sqlite"));
 };
 
-const QStringList kTables{"answer", "drill", "drill_line", "evaluation", "folder", "game", "record", "review"};
+const QStringList kTables{"answer", "drill", "drill_line", "evaluation", "folder", "game", "record", "record_line",
+                          "review"};
 
 QStringList tables(const QString& path) {
     QStringList out;
@@ -80,7 +81,7 @@ void TestStoreLog::createsFromNothing() {
         QVERIFY(log.isOn());
     }
     QCOMPARE(tables(fx.path), kTables);
-    QCOMPARE(peekOne(fx.path, QStringLiteral("PRAGMA user_version")).toInt(), 4);
+    QCOMPARE(peekOne(fx.path, QStringLiteral("PRAGMA user_version")).toInt(), 5);
     QVERIFY(peek(fx.path, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"))
                 .contains(QStringLiteral("review_due")));
 }
@@ -101,7 +102,7 @@ void TestStoreLog::reopensCurrentVersionWithData() {
     QCOMPARE(log.gamesPlayed().size(), 1);
     QCOMPARE(log.reviewItems().size(), 1);
     QCOMPARE(log.foldersSeen(), QStringList{fx.dir.path()});
-    QCOMPARE(peekOne(fx.path, QStringLiteral("PRAGMA user_version")).toInt(), 4);
+    QCOMPARE(peekOne(fx.path, QStringLiteral("PRAGMA user_version")).toInt(), 5);
     const auto game = log.startGame(test::record("b"), Mode::Replay, 1);
     QVERIFY(game);
     QCOMPARE(*game, 2);
@@ -122,7 +123,8 @@ void TestStoreLog::upgradesFirstVersionKeepingAnswers() {
     for (const char* c : {"alternative", "record_eval", "played_eval", "loss", "best_move", "engine"})
         down << QStringLiteral("ALTER TABLE answer DROP COLUMN %1").arg(QLatin1String(c));
     down << QStringLiteral("DROP TABLE evaluation") << QStringLiteral("DROP TABLE drill")
-         << QStringLiteral("DROP TABLE drill_line") << QStringLiteral("PRAGMA user_version = 1");
+         << QStringLiteral("DROP TABLE drill_line") << QStringLiteral("DROP TABLE record_line")
+         << QStringLiteral("PRAGMA user_version = 1");
     QVERIFY(test::runSql(fx.path, down));
     {
         TrainingLog log(fx.clock.clock());
@@ -130,7 +132,7 @@ void TestStoreLog::upgradesFirstVersionKeepingAnswers() {
         QCOMPARE(log.gamesPlayed().size(), 1);
         QCOMPARE(log.reviewItems().size(), 1);
     }
-    QCOMPARE(peekOne(fx.path, QStringLiteral("PRAGMA user_version")).toInt(), 4);
+    QCOMPARE(peekOne(fx.path, QStringLiteral("PRAGMA user_version")).toInt(), 5);
     QCOMPARE(peek(fx.path, QStringLiteral("SELECT ply || '/' || alternative || '/' || coalesce(loss, 'null') FROM answer")),
              QVariantList{QStringLiteral("3//null")});
 }
@@ -453,13 +455,13 @@ void TestStoreLog::exportCsv() {
     const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"));
     QCOMPARE(lines.size(), 5);
     QVERIFY(lines[4].isEmpty());
-    QCOMPARE(lines[0].count(u','), 14);
+    QCOMPARE(lines[0].count(u','), 17);
     QVERIFY(lines[0].contains(QStringLiteral(",指し手,指し手（CSA）,")));
     const QString when = fx.clock.t.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     QCOMPARE(lines[1], when + QStringLiteral(",出題,\"/kifu/a,b.csa\",\"山田 \"\"太郎\"\"\",後手の人,"
-                                             "\"'=HYPERLINK(\"\"x\"\")\",3,▲７六歩,+7776FU,0,2,1,0,4321,h1"));
+                                             "\"'=HYPERLINK(\"\"x\"\")\",3,▲７六歩,+7776FU,0,2,1,0,4321,h1,,,"));
     QCOMPARE(lines[2], when + QStringLiteral(",並べ,/kifu/h2.csa,先手の人,後手の人,棋戦,8,△８八馬,-2288UM,"
-                                             "1,0,0,0,1000,h2"));
+                                             "1,0,0,0,1000,h2,,,"));
     // Nothing readable as a move: no notation, and the stored text under the formula guard.
     QCOMPARE(lines[3].section(u',', 1, 1), QStringLiteral("復習"));
     QCOMPARE(lines[3].section(u',', 7, 8), QStringLiteral(",'=1+1"));
@@ -520,10 +522,11 @@ void TestStoreLog::upgradeKeepsAnswers() {
         QVERIFY(game && log.answer(*game, result(3, false, 1)).saved);
     }
     QVERIFY(test::runSql(fx.path, {QStringLiteral("DROP TABLE evaluation"), QStringLiteral("DROP TABLE drill"),
-                                   QStringLiteral("DROP TABLE drill_line"), QStringLiteral("PRAGMA user_version = 2")}));
+                                   QStringLiteral("DROP TABLE drill_line"), QStringLiteral("DROP TABLE record_line"),
+                                   QStringLiteral("PRAGMA user_version = 2")}));
     TrainingLog log(fx.clock.clock());
     QCOMPARE(log.open(fx.path), QString());
-    QCOMPARE(peekOne(fx.path, QStringLiteral("PRAGMA user_version")).toInt(), 4);
+    QCOMPARE(peekOne(fx.path, QStringLiteral("PRAGMA user_version")).toInt(), 5);
     QCOMPARE(log.gamesPlayed().size(), 1);
     QCOMPARE(log.reviewItems().size(), 1);
     QVERIFY(log.saveEvaluation("h", "E", 1, {0, false, 1, false, "7g7f"}));

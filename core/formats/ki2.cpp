@@ -75,7 +75,11 @@ struct Ki2Reader {
             const QStringView token = trimBlanks(line.sliced(i + 1, end - i - 1));
             i = end;
             if (inVariation) {
-                st.extras.variations.last().moves.append(mark.toString() + token.toString());
+                // One allocation per move: a joseki file holds thousands of them.
+                QString written;
+                written.reserve(mark.size() + token.size());
+                written.append(mark).append(token);
+                st.extras.variations.last().moves.append(std::move(written));
                 continue;
             }
             if (ended) continue;

@@ -46,20 +46,28 @@ std::optional<Move> usiToMove(const Position& pos, QStringView text) {
 
 QString moveToUsi(const Move& m) {
     QString s;
-    auto square = [&s](int sq) {
-        s += QChar(u'0' + fileOf(sq));
-        s += QChar(u'a' + rankOf(sq) - 1);
+    appendUsi(s, m);
+    return s;
+}
+
+void appendUsi(QString& s, const Move& m) {
+    // At most five characters, written once: a tree's line keys append thousands.
+    char16_t text[5];
+    int n = 0;
+    auto square = [&](int sq) {
+        text[n++] = char16_t(u'0' + fileOf(sq));
+        text[n++] = char16_t(u'a' + rankOf(sq) - 1);
     };
     if (m.isDrop()) {
         const int t = m.drop >= Pawn && m.drop <= Gold ? m.drop : 0;
-        s += QLatin1Char(kDropLetters[t]);
-        s += u'*';
+        text[n++] = char16_t(kDropLetters[t]);
+        text[n++] = u'*';
     } else {
         square(m.from);
     }
     square(m.to);
-    if (m.promote) s += u'+';
-    return s;
+    if (m.promote) text[n++] = u'+';
+    s.append(QStringView(text, n));
 }
 
 }  // namespace razo

@@ -15,5 +15,7 @@ namespace razo {
 std::optional<Move> usiToMove(const Position& pos, QStringView text);
 // The move as USI text; the inverse of usiToMove for every legal move.
 QString moveToUsi(const Move& m);
+// The same text appended to s, for callers writing many moves into one string.
+void appendUsi(QString& s, const Move& m);
 
 }  // namespace razo
