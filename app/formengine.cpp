@@ -244,6 +244,8 @@ QWidget* FormEngine::summaryGraph(const Summary& s, QWidget* parent) const {
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* graph = new EvalGraph(box);
+    // Stays readable when the board below it is shown.
+    graph->setMinimumHeight(110);
     graph->setValues(values);
     QList<int> missed, accepted;
     for (const MoveRecord& r : s.missed) missed << r.ply;
