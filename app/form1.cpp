@@ -247,7 +247,9 @@ void Form1::advanceClicked() {
 void Form1::toggleGuidance() {
     const bool hide = !gameScreen_->guidanceHidden();
     gameScreen_->setGuidanceHidden(hide);
-    razo::trainerHideGuidance(trainer_, hide);
+    razo::trainerSetGuidance(st, trainer_, pic, ui, hide);
+    gameScreen_->refresh();  // a piece put back shows on its stand again
+    presentStudy();
     coachGuidance();
 }
 

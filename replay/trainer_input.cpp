@@ -48,6 +48,13 @@ void wrong(Game& st, Trainer& tr, Picture& pic, const Ui& ui, const QString& why
     markSquare(st, pic, file, rank, Mark::Wrong);
 }
 
+// Whether the piece in hand is the one the record's move p takes: from its square, or
+// of its kind from the stand for a drop.
+bool holdsRecordPiece(const Game& st, const Trainer& tr, const PlyInfo& p) {
+    return p.drop ? tr.lift.kind == Lift::Stand && mid(st.held(), 2, 2) == csaCode(p.piece)
+                  : tr.lift.kind == Lift::Board && tr.lift.file * 10 + tr.lift.rank == p.from;
+}
+
 // The quiz mode's press: every click is judged against the record's move.
 void quizPress(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
     const int x = st.mx, y = st.my, sq = x * 10 + y;
@@ -72,8 +79,7 @@ void quizPress(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
     }
     // Another piece than the record's, or the record's piece to another square, is a
     // move of its own: the judge of other moves takes it when one is set.
-    const bool recordPiece = p->drop ? tr.lift.kind == Lift::Stand && mid(st.held(), 2, 2) == csaCode(p->piece)
-                                     : tr.lift.kind == Lift::Board && tr.lift.file * 10 + tr.lift.rank == p->from;
+    const bool recordPiece = holdsRecordPiece(st, tr, *p);
     if (sq != p->to || (judgesOthers(tr) && !recordPiece)) {
         if (putDownOther(st, tr, pic, ui, x, y)) return;
         wrong(st, tr, pic, ui, there, x, y);
@@ -114,8 +120,7 @@ OtherPress replayOtherPress(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
         if (!p->drop && sq == p->from) return OtherPress::Documented;
         return liftOther(st, tr, pic, ui, x, y) ? OtherPress::Done : OtherPress::Documented;
     }
-    const bool recordPiece = p->drop ? tr.lift.kind == Lift::Stand && mid(st.held(), 2, 2) == csaCode(p->piece)
-                                     : tr.lift.kind == Lift::Board && tr.lift.file * 10 + tr.lift.rank == p->from;
+    const bool recordPiece = holdsRecordPiece(st, tr, *p);
     if (recordPiece && sq == p->to) return OtherPress::Documented;
     if (putDownOther(st, tr, pic, ui, x, y)) return OtherPress::Done;
     return recordPiece ? OtherPress::Documented : OtherPress::Miss;
@@ -319,6 +324,17 @@ void trainerAdvance(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
     replyAndAsk(st, tr, pic, ui,
                 lines(plyName(ply) + QStringLiteral("は") + moveText(st, tr, ply) + QStringLiteral("でした。"),
                       tr.revealNotes.value(ply)));
+}
+
+void trainerSetGuidance(Game& st, Trainer& tr, Picture& pic, const Ui& ui, bool hidden) {
+    const bool judged = judgesOthers(tr);
+    trainerHideGuidance(tr, hidden);
+    if (!judged || judgesOthers(tr) || st.held().isEmpty()) return;
+    // The guidance is back in 並べ: a piece lifted as a move of the player's own goes home,
+    // since the documented steps would take it for the record's piece (and 進める would
+    // lose it).
+    const PlyInfo* p = infoOf(tr, st.tesu);
+    if (!p || !holdsRecordPiece(st, tr, *p)) trainerPutBack(st, tr, pic, ui);
 }
 
 void trainerPutBack(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {

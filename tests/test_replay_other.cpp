@@ -16,6 +16,7 @@ private slots:
     void replayHidden_data();
     void replayHidden();
     void replayHiddenDropAndStand();
+    void guidanceBackWithAnotherPieceInHand();
     void replayShownIsDocumented();
 };
 
@@ -273,6 +274,42 @@ void TestReplayOther::replayHiddenDropAndStand() {
     QCOMPARE(fx.st.ban[4][5], QStringLiteral("+KA"));  // the record's drop
     QVERIFY(fx.st.list1[size_t(mine)].isEmpty());
     QVERIFY(fx.st.held().isEmpty());
+}
+
+// A piece lifted as the player's own move while the guidance was hidden goes home when
+// the guidance comes back: the documented 「進める」 took it for the record's piece and
+// it was lost from the board (the soak saw 39 pieces of 40).
+void TestReplayOther::guidanceBackWithAnotherPieceInHand() {
+    Fixture fx(Mode::Replay);
+    Judged j;
+    j.answer.kind = OtherVerdict::Wrong;
+    fx.tr.judgeOther = j.judge();
+    QCOMPARE(fx.start(kEight), StartResult::Started);
+    auto pieces = [&fx] {
+        int n = int(fx.st.list1[0].size() + fx.st.list1[1].size()) + (fx.st.held().isEmpty() ? 0 : 1);
+        for (int f = 1; f <= 9; ++f)
+            for (int r = 1; r <= 9; ++r) n += fx.st.ban[f][r].isEmpty() ? 0 : 1;
+        return n;
+    };
+    trainerSetGuidance(fx.st, fx.tr, fx.pic, fx.port, true);
+    fx.press(5, 7);  // a pawn the record does not move now (it plays ▲７六歩)
+    QCOMPARE(fx.st.held(), QStringLiteral("+FU"));
+    trainerSetGuidance(fx.st, fx.tr, fx.pic, fx.port, false);
+    QVERIFY(fx.st.held().isEmpty());
+    QCOMPARE(fx.st.ban[5][7], QStringLiteral("+FU"));
+    fx.advance();
+    QCOMPARE(pieces(), 40);
+    QCOMPARE(fx.st.ban[7][6], QStringLiteral("+FU"));
+    QCOMPARE(fx.st.ban[5][7], QStringLiteral("+FU"));
+    // The record's own piece in hand stays there: that is the documented mid-move toggle.
+    trainerSetGuidance(fx.st, fx.tr, fx.pic, fx.port, true);
+    const QString m = fx.st.moves[size_t(fx.st.tesu)];
+    QCOMPARE(m, QStringLiteral("+2726FU"));
+    fx.press(2, 7);
+    QCOMPARE(fx.st.held(), QStringLiteral("+FU"));
+    trainerSetGuidance(fx.st, fx.tr, fx.pic, fx.port, false);
+    QCOMPARE(fx.st.held(), QStringLiteral("+FU"));
+    QCOMPARE(pieces(), 40);
 }
 
 // With the guidance on screen 並べ names the move: the judge is never asked and a click
