@@ -216,8 +216,10 @@ void BM_KomaOtoLatency(benchmark::State& state) {
         if (cold || ms.empty()) {
             oto = std::make_unique<razo::KomaOto>();
             if (!cold) {
+                // Opening the output's stream takes about a second on the first use;
+                // the player's first move comes later than that after the window opens.
                 oto->prepare();
-                settle(500);
+                settle(2000);
             }
         }
         heard = -1;

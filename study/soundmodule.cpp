@@ -27,11 +27,13 @@ public:
         }
         return audio_;
     }
-    // Opens the output and decodes the sound once, so the first move is not the one
-    // that pays for it.
+    // Decodes the sound and plays it once in silence, so the output's stream is open
+    // before the first move: the first stream of a run took 1.2 s to start.
     void load(int which) override {
         auto* e = new QSoundEffect(&owner_);
+        e->setVolume(0);
         e->setSource(sourceOf(which));
+        e->play();
         QTimer::singleShot(kLongestSoundMs, e, &QObject::deleteLater);
     }
     // A fresh effect for every sound: one effect played again and again falls silent
