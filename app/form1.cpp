@@ -247,9 +247,10 @@ void Form1::advanceClicked() {
 void Form1::toggleGuidance() {
     const bool hide = !gameScreen_->guidanceHidden();
     gameScreen_->setGuidanceHidden(hide);
-    razo::trainerSetGuidance(st, trainer_, pic, ui, hide);
-    gameScreen_->refresh();  // a piece put back shows on its stand again
-    presentStudy();
+    if (razo::trainerSetGuidance(st, trainer_, pic, ui, hide)) {
+        gameScreen_->refresh();  // the piece put back shows on its stand again
+        presentStudy();
+    }
     coachGuidance();
 }
 

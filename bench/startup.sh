@@ -22,7 +22,7 @@ build=${1:?usage: startup.sh BUILD_DIR [RUNS] [LOG]}
 runs=${2:-7}
 log=${3:-}
 build=$(cd "$build" && pwd)
-for tool in Xvfb xwininfo /usr/bin/time; do
+for tool in Xvfb xwininfo; do
     command -v "$tool" >/dev/null || { echo "startup: $tool is missing" >&2; exit 77; }
 done
 
@@ -67,11 +67,11 @@ run_once() {
     (
         cd "$dir"
         export XDG_CONFIG_HOME="$dir/config"
-        local start child found="" args=()
+        local start found="" args=()
         mapfile -t args <"$dir/args"
         start=$(now_ms)
-        /usr/bin/time -f %M -o "$dir/rss.one" ./prog "${args[@]}" >"$dir/out" 2>&1 &
-        local timer=$!
+        ./prog "${args[@]}" >"$dir/out" 2>&1 &
+        local prog=$!
         # Polled every 5 ms, for 20 s at most; xwininfo itself takes a few ms, the
         # same for both programs.
         while [ $(( $(now_ms) - start )) -lt 20000 ]; do
@@ -79,27 +79,23 @@ run_once() {
                 found=$(now_ms)
                 break
             fi
-            kill -0 "$timer" 2>/dev/null || break
+            kill -0 "$prog" 2>/dev/null || break
             sleep 0.005
         done
         if [ -z "$found" ]; then
             echo "startup: no window \"$title\" appeared; its output:" >&2
             cat "$dir/out" >&2
-            # The program itself, then the timer that started it.
-            child=$(ps -o pid= --ppid "$timer" | tr -d ' ')
-            [ -n "$child" ] && kill -TERM "$child" 2>/dev/null
-            wait "$timer" 2>/dev/null || true
+            kill -TERM "$prog" 2>/dev/null
+            wait "$prog" 2>/dev/null || true
             exit 1
         fi
         echo $((found - start)) >>"$dir/times"
         # Let the first paint finish so the peak includes it, then close.
         sleep 0.5
-        child=$(ps -o pid= --ppid "$timer" | tr -d ' ')
-        # The program's own peak (VmHWM): what /usr/bin/time reports would also take in
-        # the engine process the trainer starts and waits for at exit.
-        awk '/^VmHWM:/ { print $2 }' "/proc/$child/status" >>"$dir/rss"
-        kill -TERM "$child"
-        wait "$timer" || true
+        # The program's own peak (VmHWM), without the engine process it starts.
+        awk '/^VmHWM:/ { print $2 }' "/proc/$prog/status" >>"$dir/rss"
+        kill -TERM "$prog"
+        wait "$prog" || true
     )
 }
 

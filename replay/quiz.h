@@ -223,8 +223,8 @@ void trainerBack(Game& st, Trainer& tr, Picture& pic, const Ui& ui);
 void trainerHideGuidance(Trainer& tr, bool hidden);
 // The same from the game screen: when the guidance comes back in 並べ while a piece other
 // than the record's is in hand (lifted while the coach judged the player's own moves), that
-// piece goes back where it came from.
-void trainerSetGuidance(Game& st, Trainer& tr, Picture& pic, const Ui& ui, bool hidden);
+// piece goes back where it came from. True when a piece went back.
+bool trainerSetGuidance(Game& st, Trainer& tr, Picture& pic, const Ui& ui, bool hidden);
 // The program ends now: an answer that waits for the reply's pause is recorded at once,
 // so the log keeps it (a later record of the same ply is a no-op).
 void trainerSettle(Game& st, Trainer& tr, const Ui& ui);

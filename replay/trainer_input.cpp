@@ -326,15 +326,17 @@ void trainerAdvance(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
                       tr.revealNotes.value(ply)));
 }
 
-void trainerSetGuidance(Game& st, Trainer& tr, Picture& pic, const Ui& ui, bool hidden) {
+bool trainerSetGuidance(Game& st, Trainer& tr, Picture& pic, const Ui& ui, bool hidden) {
     const bool judged = judgesOthers(tr);
     trainerHideGuidance(tr, hidden);
-    if (!judged || judgesOthers(tr) || st.held().isEmpty()) return;
+    if (!judged || judgesOthers(tr) || st.held().isEmpty()) return false;
     // The guidance is back in 並べ: a piece lifted as a move of the player's own goes home,
     // since the documented steps would take it for the record's piece (and 進める would
     // lose it).
     const PlyInfo* p = infoOf(tr, st.tesu);
-    if (!p || !holdsRecordPiece(st, tr, *p)) trainerPutBack(st, tr, pic, ui);
+    if (p && holdsRecordPiece(st, tr, *p)) return false;
+    trainerPutBack(st, tr, pic, ui);
+    return st.held().isEmpty();
 }
 
 void trainerPutBack(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
