@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "core/pieces.h"
 #include "core/rules/piecetable.h"
@@ -159,9 +160,8 @@ MoveOutcome komamove(Game& st, const QString& mstr) {
             out.messages.append(moveError(st, mstr, QString()));
             return out;
         }
-        st.list1[n].append(capturedItem(dest, side));
         out.stands[n] = true;
-        if (QString e = komadaisort(st, n); !e.isEmpty()) out.messages.append(e);
+        if (QString e = standAdd(st, n, capturedItem(dest, side)); !e.isEmpty()) out.messages.append(e);
     }
 
     const int fx = digit(mstr.at(1));
@@ -224,6 +224,35 @@ QString komadaisort(Game& st, int n) {
             if (list.at(i).constData() != text.constData()) list[i] = text;
     }
     return {};
+}
+
+// A capture is a third of a record's moves, and the list it lands on is nearly always
+// in order already, each entry its kind's shared text (komadaisort leaves it so): the
+// new piece then goes straight to its place. Anything else takes the full regrouping.
+QString standAdd(Game& st, int n, const QString& item) {
+    if (n < 0 || n > 1) return {};
+    QStringList& list = st.list1[n];
+    const StandOrder& o = standOrder(n == st.rev() ? 0 : 1);
+    const int kind = item.size() == 2 && item.at(0) == o.mark ? o.kindOf(item.at(1)) : -1;
+    if (kind >= 0) {
+        qsizetype at = 0;
+        int k = 0;
+        bool inOrder = true;
+        for (const QString& entry : std::as_const(list)) {
+            while (k < 9 && entry.constData() != o.items[size_t(k)].text().constData()) ++k;
+            if (k == 9) {
+                inOrder = false;
+                break;
+            }
+            if (k <= kind) ++at;
+        }
+        if (inOrder) {
+            list.insert(at, o.items[size_t(kind)].text());
+            return {};
+        }
+    }
+    list.append(item);
+    return komadaisort(st, n);
 }
 
 PlayOutcome playToEnd(Game& st) {

@@ -25,6 +25,10 @@ MoveOutcome komamove(Game& st, const QString& mstr);
 // was and is named in the returned text (empty when all went well).
 QString komadaisort(Game& st, int n);
 
+// Puts item on stand list n in its place, as appending it and komadaisort would (the
+// same list, the same message).
+QString standAdd(Game& st, int n, const QString& item);
+
 // Plays moves 1..lasttesu (lasttesu is set from tesu first, as the start command
 // does) with tesu naming each ply. Stops at the first move that has anything to say.
 struct PlayOutcome {

@@ -1,4 +1,5 @@
 // Playing record moves on the board, and regrouping a stand.
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include "core/formats/boardtext.h"
@@ -36,6 +37,7 @@ private slots:
     void sort_data();
     void sort();
     void sortWithUnsetOrientation();
+    void addMatchesAppendAndSort();
 };
 
 void TestCoreKomamove::moves_data() {
@@ -201,6 +203,46 @@ void TestCoreKomamove::sortWithUnsetOrientation() {
     QVERIFY(komadaisort(st, 0).isEmpty());
     QCOMPARE(st.list1[0], (QStringList{QStringLiteral("▲飛"), QStringLiteral("▲歩")}));
     QCOMPARE(komadaisort(st, 1), QStringLiteral("△の駒台に別のもの(▲歩)が入っているようです。"));
+}
+
+// The quick placement against appending and regrouping: lists in order (as komadaisort
+// leaves them), out of order, with equal texts that are not the shared ones, with
+// foreign entries; items of either mark and foreign ones; both orientations.
+void TestCoreKomamove::addMatchesAppendAndSort() {
+    const QStringList kinds{"玉", "王", "飛", "角", "金", "銀", "桂", "香", "歩"};
+    const QStringList odd{"成銀", "と", "", "x"};
+    QRandomGenerator rng(20261213);
+    const auto randomItem = [&](bool foreign) {
+        const QString mark = rng.bounded(2) ? QStringLiteral("▲") : QStringLiteral("△");
+        if (foreign && rng.bounded(4) == 0) return mark + odd[rng.bounded(qsizetype(odd.size()))];
+        return mark + kinds[rng.bounded(qsizetype(kinds.size()))];
+    };
+    int quick = 0;
+    for (int round = 0; round < 4000; ++round) {
+        Game a;
+        a.reverse = rng.bounded(2);
+        const int n = rng.bounded(2);
+        const QString own = (n == a.rev()) ? QStringLiteral("▲") : QStringLiteral("△");
+        QStringList list;
+        const int size = rng.bounded(12);
+        const bool foreign = rng.bounded(5) == 0;
+        for (int i = 0; i < size; ++i)
+            list << (foreign ? randomItem(true) : own + kinds[rng.bounded(qsizetype(kinds.size()))]);
+        a.list1[n] = list;
+        a.list1[1 - n] = QStringList{QStringLiteral("x")};
+        // Most rounds start from a list komadaisort has put in order, as a game does.
+        if (rng.bounded(4) != 0) komadaisort(a, n);
+        Game b = a;
+        const QString item = rng.bounded(6) == 0 ? randomItem(true) : own + kinds[rng.bounded(qsizetype(kinds.size()))];
+        b.list1[n].append(item);
+        const QString wantMessage = komadaisort(b, n);
+        const QString message = standAdd(a, n, item);
+        QCOMPARE(message, wantMessage);
+        QCOMPARE(a.list1[n], b.list1[n]);
+        QCOMPARE(a.list1[1 - n], QStringList{QStringLiteral("x")});
+        if (wantMessage.isEmpty() && !a.list1[n].isEmpty()) ++quick;
+    }
+    QVERIFY(quick > 1000);  // many rounds added to a list in order, the quick placement's case
 }
 
 QTEST_GUILESS_MAIN(TestCoreKomamove)
