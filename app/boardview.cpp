@@ -16,12 +16,16 @@ void BoardView::hold(bool on) {
 }
 
 void BoardView::showNow() {
+    showPicture(pic_);
     shown_ = pic_.image;
     repaint();
 }
 
 void BoardView::paintEvent(QPaintEvent*) {
-    if (!held_) shown_ = pic_.image;
+    if (!held_) {
+        showPicture(pic_);  // drawn now if it was left offscreen while another view was up
+        shown_ = pic_.image;
+    }
     QPainter p(this);
     p.fillRect(rect(), palette().window());
     p.setPen(Qt::black);

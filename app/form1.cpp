@@ -25,7 +25,7 @@
 #include "app/drives.h"
 #include "app/folderlist.h"
 #include "app/form1_busy.h"
-#include "app/form1_log.h"
+#include "replay/logkeeper.h"
 #include "app/formengine.h"
 #include "app/gamescreen.h"
 #include "app/settings.h"
@@ -73,7 +73,7 @@ Form1::Form1(const QString& iniPath, QWidget* parent)
     wireDrills();
     wireStudy();
     loadStep();
-    trainingLog_ = new razo::FormLog(*this);
+    wireLog();
     engineGlue_ = new razo::FormEngine(*this);
     // Like the log, the engine starts after the window's first paint.
     QTimer::singleShot(0, engineGlue_, [this] { engineGlue_->startAtLaunch(); });
@@ -214,7 +214,10 @@ bool Form1::launch(const razo::StartInput& in, bool retry) {
     if (r != razo::StartResult::Started) return false;
     loadedThisRun_ = true;
     startRev_ = st.rev();
-    if (trainingLog_) trainingLog_->gameStarted(trainer_);
+    if (trainingLog_) {
+        trainingLog_->open(logPath_);  // a record started from the command line before the first event
+        trainingLog_->gameStarted(trainer_);
+    }
     if (engineGlue_) engineGlue_->gameStarted(trainer_);
     gameScreen_->setNames(names.label4[0], names.label4[1]);
     showTitlePanel(false);
@@ -283,6 +286,8 @@ void Form1::showTitlePanel(bool on) {
     if (on) {
         Frame1->raise();
         Frame1->focusFiles();
+        // The game, and any review session, ends here; what is due by now shows.
+        if (trainingLog_) trainingLog_->leftGame();
     }
 }
 

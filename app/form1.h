@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QStringList>
 #include <array>
 #include <functional>
@@ -53,7 +54,8 @@ class BoardView;
 class EngineHost;
 class FolderList;
 class FormEngine;
-class FormLog;
+class LogKeeper;
+class StatsWindow;
 }  // namespace razo
 
 class Form1 : public QMainWindow {
@@ -100,13 +102,15 @@ public:
     void pauseMs(int ms, std::function<void()> then = {});
     bool pausing() const { return pausing_; }
 
-    // The training log (app/form1_log.cpp), opened once the window is up. The log path:
+    // The training log's keeper (replay/logkeeper.h), opened once the window is up. The log path:
     // empty means the user data folder; the log clock: the time the log stamps and counts
     // due items by, the current time when empty. Tests set both before the first event is
     // processed.
     void setLogPath(const QString& path) { logPath_ = path; }
     void setLogClock(std::function<QDateTime()> clock) { logClock_ = std::move(clock); }
-    razo::FormLog* trainingLog() const { return trainingLog_; }
+    razo::LogKeeper* trainingLog() const { return trainingLog_; }
+    // The 成績 window while it is open.
+    razo::StatsWindow* statsWindow() const;
 
     // The USI engine (app/formengine.cpp): started once the window is up when the options
     // enable it and its program exists; nothing otherwise, and the trainer works without.
@@ -173,7 +177,6 @@ private:
     // once the outermost handler has returned.
     class Busy;
     friend class Busy;
-    friend class razo::FormLog;
     friend class razo::FormEngine;
 
     void buildControls();
@@ -255,7 +258,13 @@ private:
     std::function<void(int)> pauseHook_;
     QString logPath_;
     std::function<QDateTime()> logClock_;
-    razo::FormLog* trainingLog_ = nullptr;
+    // The log (app/form1_log.cpp): its keeper, 成績 and the line saying it cannot be written.
+    void wireLog();
+    void showStats();
+    razo::LogKeeper* trainingLog_ = nullptr;
+    QAction* m_stats = nullptr;
+    QLabel* logStatus_ = nullptr;
+    QPointer<razo::StatsWindow> stats_;
     razo::FormEngine* engineGlue_ = nullptr;
     razo::Modal modal_;
     std::vector<std::function<void(const razo::TrainerEvent&)>> listeners_;

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/form1.h"
-#include "app/form1_log.h"
+#include "replay/logkeeper.h"
 #include "replay/tsume_drill.h"
 #include "replay/variations.h"
 
@@ -51,7 +51,7 @@ std::shared_ptr<razo::Drill> Form1::drillForStart(bool retry) const {
     // for this run only.
     razo::LineStore store;
     if (trainingLog_ && trainingLog_->log().isOn()) {
-        const QPointer<razo::FormLog> log = trainingLog_;
+        const QPointer<razo::LogKeeper> log = trainingLog_;
         store.seen = [log](const QStringList& keys) {
             return log ? log->log().linesSeen(keys) : std::vector<razo::LineSeen>{};
         };

@@ -92,6 +92,10 @@ void Form1::makeStudy() {
 void Form1::applyScreen() {
     // The panel's own flag: while the study view is up its parent screen is hidden.
     const bool on = studyWanted_ && Frame1->isHidden() && m_gototitle->isEnabled();
+    // The documented board is drawn only while it can be seen: under the study view
+    // its redraws keep just what to draw, and it is drawn when it comes back (here, or
+    // by its widget's first paint).
+    if (on) pic.offscreen = true;
     if (on == studyShown()) return;
     if (on && !study_) makeStudy();
     if (on) {
@@ -116,6 +120,7 @@ void Form1::applyScreen() {
         setWindowFlag(Qt::WindowMaximizeButtonHint, false);
         layout()->setSizeConstraint(QLayout::SetFixedSize);
         if (visible) show();
+        razo::showPicture(pic);
         gameScreen_->updateBoard();
     }
 }

@@ -52,11 +52,14 @@ void Form1::loadStep() {
     Frame1->setLoading(false);
 }
 
-// Makes the board picture once: the artwork, then the starting board on it.
+// Makes the board picture once: the artwork, then the starting board on it. With the
+// study view wanted the documented board is not seen, so its artwork and label font
+// wait until it is (applyScreen).
 void Form1::preparePicture() {
     if (pictureReady_) return;
     pictureReady_ = true;
-    pic = razo::makePicture();
+    if (studyWanted_) pic.offscreen = true;
+    else pic = razo::makePicture();
     for (const QString& e : razo::BanInit(st, pic)) msgBox(e);
 }
 

@@ -13,7 +13,7 @@
 #include "app/coach.h"
 #include "app/enginedialog.h"
 #include "app/form1.h"
-#include "app/form1_log.h"
+#include "replay/logkeeper.h"
 #include "core/gamepos.h"
 #include "study/evalgraph.h"
 #include "study/studyboard.h"

@@ -18,13 +18,10 @@
 #include <algorithm>
 
 #include "core/pieces.h"
+#include "replay/review.h"
 #include "store/schedule.h"
 
 namespace razo {
-
-QString localStamp(const QDateTime& utc) {
-    return utc.isValid() ? utc.toLocalTime().toString(QStringLiteral("yyyy/MM/dd HH:mm")) : QString();
-}
 
 QString exportStartPath() {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

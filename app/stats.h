@@ -62,7 +62,5 @@ private:
 // Where the export's save dialog starts: razo-log.csv in the user's documents folder
 // (the home folder when there is none).
 QString exportStartPath();
-// A time in the user's zone, "2026/12/13 19:15".
-QString localStamp(const QDateTime& utc);
 
 }  // namespace razo

@@ -47,6 +47,7 @@ TitlePanel::TitlePanel(QWidget* parent) : QFrame(parent) {
     connect(Check1, &QCheckBox::clicked, this, &TitlePanel::updateInfo);
     connect(Command7, &QPushButton::clicked, this, &TitlePanel::recommend);
     connect(Command6, &QPushButton::clicked, this, [this] { emit startRequested(); });
+    connect(Review, &QPushButton::clicked, this, [this] { emit reviewRequested(); });
 }
 
 // Dir1's model empties itself while the children are destroyed; the file list is not
@@ -92,6 +93,16 @@ void TitlePanel::build() {
     white.setColor(QPalette::WindowText, Qt::white);
     Label5->setPalette(white);
     Label5->raise();  // drawn over the title art
+
+    // Above おすすめ, in the gap below 盤の向き, the same size and spacing as the two below.
+    Review = place(new QPushButton(QStringLiteral("復習"), this), "Review", 260, 360, 97, 29);
+    Review->setEnabled(false);
+    Review->setToolTip(QStringLiteral("前に間違えた手を、時間をおいてもう一度指します"));
+}
+
+void TitlePanel::setReviewDue(int n, bool canStart) {
+    Review->setText(n > 0 ? QStringLiteral("復習 (%1)").arg(n) : QStringLiteral("復習"));
+    Review->setEnabled(canStart);
 }
 
 void TitlePanel::fillDrives(const QString& here) {

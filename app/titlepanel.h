@@ -57,10 +57,14 @@ public:
     void setInfoWanted(bool on);
     // The program's name and version under the title art.
     void setVersionText(const QString& text);
+    // 「復習 (N)」 for n items due now; clickable only when canStart.
+    void setReviewDue(int n, bool canStart);
 
 signals:
     // 開始, a double click on a record or Enter in the file list.
     void startRequested();
+    // 「復習」: a review session over what is due.
+    void reviewRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -87,6 +91,7 @@ private:
     QRadioButton* Option4 = nullptr;
     QPushButton* Command7 = nullptr;
     QPushButton* Command6 = nullptr;
+    QPushButton* Review = nullptr;  // 「復習」, above おすすめ
     QCheckBox* Check1 = nullptr;
     QLabel* Label3 = nullptr;
     QLabel* Image2 = nullptr;

@@ -2,17 +2,24 @@
 # Start-up time and peak memory of the trainer, in either view, against a minimal Qt
 # Widgets window.
 #   bench/startup.sh BUILD_DIR [RUNS] [LOG]   (RUNS defaults to 7)
-# Three programs are started RUNS times, in turn, on one virtual X server, each from a
+# Four programs are started RUNS times, in turn, on one virtual X server, each from a
 # copy in its own temporary folder (the trainer keeps rizud.ini beside itself, so all
 # runs but the first read the file the one before wrote), and timed from launch until
 # their window is mapped; half a second later (the first paint done) they get SIGTERM.
 # "razo" is the trainer opening on its title panel; "study" is the trainer with the
 # study view chosen in its options, started on a sample record, timed until its window
 # (the main window, holding the study view) is mapped; the record is loaded by then.
+# "floor" is bench/minimal_window.cpp, a bare Qt window with a menu bar and the
+# documented screen's 533x523 client; "floor-study" is the same bare window made as
+# large as the study view's window was (its size read from the first study run, on a
+# 1024x768 screen 980x680): a larger window needs a larger back buffer in the program
+# and in the X server's shared memory, which is no cost of the study view itself.
+# "razo" is set against "floor", "study" against "floor-study".
 # Peak memory is the program's own peak resident size (VmHWM) just before it is
 # closed; the engine the trainer starts is a process of its own and is not counted. Prints
 #   startup NAME median_ms=M max_rss_kib=K
-# per program, both the medians over the runs, then the ratios to the floor. The
+# per program, both the medians over the runs, then the ratios to their floors, and a
+# line "reference ..." with the study view against the 533x523 floor. The
 # trainer runs with data and configuration folders of its own: without LOG it starts
 # with no training log, with LOG (a file razo-biglog writes) on a copy of that log.
 set -euo pipefail
@@ -92,6 +99,8 @@ run_once() {
         echo $((found - start)) >>"$dir/times"
         # Let the first paint finish so the peak includes it, then close.
         sleep 0.5
+        # The size it has by now: the study view enlarges the window once it is up.
+        xwininfo -name "$title" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }' >"$dir/size"
         # The program's own peak (VmHWM), without the engine process it starts.
         awk '/^VmHWM:/ { print $2 }' "/proc/$prog/status" >>"$dir/rss"
         kill -TERM "$prog"
@@ -99,7 +108,7 @@ run_once() {
     )
 }
 
-for name in razo study floor; do
+for name in razo study floor floor-study; do
     mkdir -p "$work/$name/config/razo"
     : >"$work/$name/times"
     : >"$work/$name/rss"
@@ -108,6 +117,7 @@ done
 cp "$build/razo" "$work/razo/prog"
 cp "$build/razo" "$work/study/prog"
 cp "$build/razo-minimal-window" "$work/floor/prog"
+cp "$build/razo-minimal-window" "$work/floor-study/prog"
 # The study view opens once a game is on the screen: a record given on the command
 # line starts one at once.
 printf '[window]\nview=study\n' >"$work/study/config/razo/razo-options.ini"
@@ -123,15 +133,27 @@ for _ in $(seq 1 "$runs"); do
         measured=(razo)
     fi
     run_once floor floor
+    if [ ${#measured[@]} = 2 ]; then
+        echo "--size=$(cat "$work/study/size")" >"$work/floor-study/args"
+        run_once floor-study floor
+    fi
 done
-floor_ms=$(median <"$work/floor/times")
-floor_kib=$(median <"$work/floor/rss")
-for name in "${measured[@]}" floor; do
-    echo "startup $name median_ms=$(median <"$work/$name/times") max_rss_kib=$(median <"$work/$name/rss")"
+floors=(floor)
+[ ${#measured[@]} = 2 ] && floors+=(floor-study)
+for name in "${measured[@]}" "${floors[@]}"; do
+    extra=""
+    [ "$name" = floor-study ] && extra=" size=$(cat "$work/study/size")"
+    echo "startup $name median_ms=$(median <"$work/$name/times") max_rss_kib=$(median <"$work/$name/rss")$extra"
 done
-for name in "${measured[@]}"; do
-    awk -v n="$name" -v a="$(median <"$work/$name/times")" -v b="$floor_ms" \
-        -v c="$(median <"$work/$name/rss")" -v d="$floor_kib" 'BEGIN {
-        printf "ratio startup %s/floor = %.2f\n", n, a / b
-        printf "ratio peak-memory %s/floor = %.2f\n", n, c / d }'
-done
+# ratio NAME FLOOR [PREFIX]
+ratios() {
+    awk -v n="$1" -v f="$2" -v p="${3:-ratio}" -v a="$(median <"$work/$1/times")" \
+        -v b="$(median <"$work/$2/times")" -v c="$(median <"$work/$1/rss")" -v d="$(median <"$work/$2/rss")" 'BEGIN {
+        printf "%s startup %s/%s = %.2f\n", p, n, f, a / b
+        printf "%s peak-memory %s/%s = %.2f\n", p, n, f, c / d }'
+}
+ratios razo floor
+if [ ${#measured[@]} = 2 ]; then
+    ratios study floor-study
+    ratios study floor reference
+fi

@@ -27,6 +27,10 @@ constexpr double kLiftedOpacity = 0.35;
 // markSquare without the range check: markdest frames whatever digits the move holds.
 void frameSquare(const Game& st, Picture& pic, int file, int rank, Mark kind) {
     if (onBoard(file, rank)) pic.marks.push_back({file * 10 + rank, kind});
+    if (pic.offscreen) {
+        pic.pending.frames.push_back({file, rank, st.rev(), kind, {}});
+        return;
+    }
     if (pic.image.isNull()) return;
     const QPoint box = spriteBox(st, pic, file, rank);
     // The square's frame rectangle: from its top-left grid line crossing, (masw - 1)
@@ -53,10 +57,19 @@ void markSquare(const Game& st, Picture& pic, int file, int rank, Mark kind) {
     if (onBoard(file, rank)) frameSquare(st, pic, file, rank, kind);
 }
 
+void markFrame(const Game& st, Picture& pic, int file, int rank, Mark kind) {
+    frameSquare(st, pic, file, rank, kind);
+}
+
 // The piece is blitted onto a copy of the square as a redraw would draw it; the
 // pixels it changed are then laid over the picture at low opacity, so the rest of
 // the square stays exactly as it was.
 void drawLifted(const Game& st, Picture& pic, int file, int rank, const QString& cell) {
+    if (onBoard(file, rank) && pic.offscreen) {
+        pic.marks.push_back({file * 10 + rank, Mark::Lifted});
+        pic.pending.frames.push_back({file, rank, st.rev(), Mark::Lifted, cell});
+        return;
+    }
     if (!onBoard(file, rank) || pic.image.isNull()) return;
     const int kom = spriteIndex(cell);
     const QRect box = QRect(spriteBox(st, pic, file, rank), QSize(kDestW, kDestH)) & pic.image.rect();

@@ -89,13 +89,17 @@ void clearTo(Picture& pic, const QImage& background) {
 }
 
 // komadraw without the look-ups a whole redraw does once.
+// Any index outside 0..31 addresses a rectangle outside the sheet: it is reported and
+// nothing is drawn.
+bool badPiece(int kom, QStringList& errors) {
+    if (kom >= 0 && kom <= 31) return false;
+    errors.append(QStringLiteral("error? 駒番号が間違っています") + QString::number(kom));
+    return true;
+}
+
 void drawPiece(const Game& st, Picture& pic, QStringList& errors, const Picture::Cache& cache, int kom,
                int bax, int bay) {
-    if (kom < 0 || kom > 31) {
-        // Any such index addresses a rectangle outside the sheet: report and draw nothing.
-        errors.append(QStringLiteral("error? 駒番号が間違っています") + QString::number(kom));
-        return;
-    }
+    if (badPiece(kom, errors)) return;
     const QPoint at = spriteBox(st, pic, bax, bay);
     blitSprite(pic.image, cache.sprite(st.rev() ? (kom + 16) % 32 : kom), at.x(), at.y());
 }
@@ -185,6 +189,7 @@ int cellIndex(const QString& cell) {
 
 QString komadraw(const Game& st, Picture& pic, int kom, int bax, int bay) {
     QStringList errors;
+    showPicture(pic);  // a piece drawn by hand needs the pixels under it
     drawPiece(st, pic, errors, cacheOf(pic), kom, bax, bay);
     return errors.value(0);
 }
@@ -192,6 +197,16 @@ QString komadraw(const Game& st, Picture& pic, int kom, int bax, int bay) {
 QStringList BanReload(const Game& st, Picture& pic) {
     QStringList errors;
     pic.marks.clear();
+    if (pic.offscreen) {
+        pic.pending.ban = st.ban;
+        pic.pending.rev = st.rev();
+        pic.pending.redrawn = true;
+        pic.pending.frames.clear();
+        for (int i = 1; i <= 9; ++i)
+            for (int j = 1; j <= 9; ++j)
+                if (!st.ban[i][j].isEmpty()) badPiece(cellIndex(st.ban[i][j]), errors);
+        return errors;
+    }
     const Picture::Cache& cache = cacheOf(pic);
     const int rev = st.rev() ? 1 : 0;
     const Backdrop& backdrop = cache.backdrop(rev);
@@ -208,6 +223,28 @@ QStringList BanReload(const Game& st, Picture& pic) {
 QStringList BanInit(Game& st, Picture& pic) {
     banSetStart(st);
     return BanReload(st, pic);
+}
+
+void showPicture(Picture& pic) {
+    if (!pic.offscreen) return;
+    Picture::Pending pending = std::move(pic.pending);
+    const std::vector<SquareMark> marks = pic.marks;
+    if (pic.board.isNull()) pic = makePicture();
+    pic.offscreen = false;
+    pic.pending = {};
+    Game g;
+    if (pending.redrawn) {
+        g.ban = pending.ban;
+        g.reverse = pending.rev;
+        BanReload(g, pic);
+    }
+    for (const Picture::Pending::Frame& f : pending.frames) {
+        g.reverse = f.rev;
+        if (f.kind == Mark::Lifted) drawLifted(g, pic, f.file, f.rank, f.cell);
+        else markFrame(g, pic, f.file, f.rank, f.kind);
+    }
+    // The frames were counted when they were asked.
+    pic.marks = marks;
 }
 
 }  // namespace razo

@@ -45,6 +45,23 @@ struct Picture {
     // The frames drawn since the last BanReload, in drawing order, so another view of
     // the board (the study view) shows the same ones.
     std::vector<SquareMark> marks;
+
+    // True while no view shows the picture (the study view is up): a redraw and the
+    // frames then keep only what they would draw, and no artwork is loaded or drawn
+    // until showPicture. What was asked since the last redraw, in order:
+    struct Pending {
+        std::array<std::array<QString, 11>, 11> ban{};  // the board of the last redraw (Game::ban)
+        int rev = 0;
+        bool redrawn = false;  // a redraw was asked: without one the pixels stand as they are
+        struct Frame {
+            int file = 0, rank = 0, rev = 0;
+            Mark kind = Mark::LastMove;
+            QString cell;  // a lifted piece's board cell
+        };
+        std::vector<Frame> frames;
+    };
+    bool offscreen = false;
+    Pending pending;
 };
 
 // Loads the board bitmap and sprite sheet from the program's resources and sets the
@@ -72,6 +89,12 @@ QFont labelFont();
 // Draws the file and rank labels of orientation rev onto img with QPainter. A redraw
 // starts from a copy of the board with these already drawn.
 void drawLabels(QImage& img, int rev);
+
+// The picture as the documented screen shows it again after it was offscreen: the
+// artwork loaded if it never was, then the last redraw and every frame since, drawn as
+// they were asked, so the pixels are those it would have had all along. The errors of
+// that redraw were returned when it was asked, and are not said again.
+void showPicture(Picture& pic);
 
 // Pointer pixel (X, Y) on the picture to st.mx / st.my (99 off the board).
 void pointerMove(Game& st, const Picture& pic, int X, int Y);

@@ -145,4 +145,8 @@ StartInput reviewStartInput(const ReviewStep& step, const QString& waitText) {
     return in;
 }
 
+QString localStamp(const QDateTime& utc) {
+    return utc.isValid() ? utc.toLocalTime().toString(QStringLiteral("yyyy/MM/dd HH:mm")) : QString();
+}
+
 }  // namespace razo

@@ -86,4 +86,7 @@ int firstTryCount(const ReviewSession& s);
 // played them at the bottom whatever the title panel says.
 StartInput reviewStartInput(const ReviewStep& step, const QString& waitText);
 
+// A time of the log (UTC) as the user reads it: local, to the minute; empty when unset.
+QString localStamp(const QDateTime& utc);
+
 }  // namespace razo

@@ -207,22 +207,20 @@ void StudyBoard::paintPiece(QPainter& p, const BoardGeometry& g, int col, int ro
     p.drawImage(c.topLeft(), art_.image(typeOf(pc), colorOf(pc), turned, c.size()));
 }
 
-// A redraw is one copy of the kept board. The board is kept in two layers: the lines,
-// plain squares, star points and labels, made again only for a new size, screen ratio
-// or orientation (their fills and text cost several copies of the board); and that
-// with the marks and pieces, where only the squares whose piece or mark changed since
-// the last paint are drawn again, each square the same way the full drawing does it.
+// A redraw is one copy of the kept board. The whole board (lines, squares, star
+// points, labels) is drawn again only for a new size, screen ratio or orientation
+// (its fills and text cost several copies of the board); after that only the squares
+// whose piece or mark changed since the last paint are drawn again, each the way the
+// full drawing does it. A square holds nothing but its fill and the star points'
+// edges, so no second, plain copy of the board is kept to restore one from.
 void StudyBoard::paintDevice(QPainter& p, QSize device, qreal dpr) {
     const BoardGeometry g = boardGeometry(device, dpr);
-    if (back_.size() != device || backDpr_ != dpr || backFlipped_ != flipped_) {
-        back_ = QImage();  // the old one's memory goes before the new one is taken
-        board_ = QImage();
+    if (board_.size() != device || backDpr_ != dpr || backFlipped_ != flipped_) {
+        board_ = QImage();  // the old one's memory goes before the new one is taken
         if (!device.isEmpty()) {
-            back_ = QImage(device, QImage::Format_RGB32);
-            QPainter bp(&back_);
+            board_ = QImage(device, QImage::Format_RGB32);
+            QPainter bp(&board_);
             paintBack(bp, g, device, -1, -1);
-            bp.end();
-            board_ = back_.copy();
         }
         backDpr_ = dpr;
         backFlipped_ = flipped_;
@@ -241,18 +239,14 @@ void StudyBoard::paintDevice(QPainter& p, QSize device, qreal dpr) {
                 if (shown_[size_t(sq)] == state) continue;
                 shown_[size_t(sq)] = state;
                 const QRect c = g.cell(col, row);
-                if (mark == 0) {
-                    bp.setCompositionMode(QPainter::CompositionMode_Source);
-                    bp.drawImage(c.topLeft(), back_, c);
-                    bp.setCompositionMode(QPainter::CompositionMode_SourceOver);
-                } else {
-                    bp.fillRect(c, mark == 2 ? BoardColors::lifted : BoardColors::lastMove);
-                    // The full drawing puts the star points over the squares.
-                    bp.save();
-                    bp.setClipRect(c);
-                    paintStars(bp, g);
-                    bp.restore();
-                }
+                bp.fillRect(c, mark == 2   ? BoardColors::lifted
+                               : mark == 1 ? BoardColors::lastMove
+                                           : BoardColors::wood);
+                // The full drawing puts the star points over the squares.
+                bp.save();
+                bp.setClipRect(c);
+                paintStars(bp, g);
+                bp.restore();
                 paintPiece(bp, g, col, row);
                 bp.setOpacity(1.0);
                 paintFrame(bp, g, col, row, frame);

@@ -105,12 +105,11 @@ private:
     std::vector<std::pair<int, Mark>> frames_;
     bool flipped_ = false;
     PieceArt art_;
-    // Everything but the marked squares and the pieces, for one size, ratio and orientation.
-    QImage back_;
+    // The board as last painted, for one size, ratio and orientation, and what each
+    // square (0..80) of it shows: piece << 4 | frame << 2 | mark.
+    QImage board_;
     qreal backDpr_ = 0;
     bool backFlipped_ = false;
-    // back_ with the marks and pieces, and what each square (0..80) of it shows: piece << 2 | mark.
-    QImage board_;
     std::array<int, kSquares> shown_{};
 };
 

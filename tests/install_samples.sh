@@ -69,7 +69,7 @@ mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 "$prefix/bin/razo" >"$work/out.txt" 2>&1 &
 pid=$!
 found=""
-for _ in $(seq 1 200); do  # up to 20 s
+for _ in $(seq 1 600); do  # up to 60 s: a loaded machine starts a debug build slowly
     if xwininfo -root -tree 2>/dev/null | grep -q '"razo": ("razo" "razo")'; then
         found=yes
         break

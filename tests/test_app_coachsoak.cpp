@@ -4,7 +4,7 @@
 #include <QAction>
 #include <csignal>
 
-#include "app/form1_log.h"
+#include "replay/logkeeper.h"
 #include "app/formengine.h"
 #include "core/rules/position.h"
 #include "engine/enginehost.h"

@@ -4,7 +4,7 @@
 #include <QTableWidget>
 #include <QtTest>
 
-#include "app/form1_log.h"
+#include "replay/logkeeper.h"
 #include "app/stats.h"
 #include "core/drill.h"
 #include "core/rules/usimove.h"
@@ -170,7 +170,7 @@ void AppDrillReview::transposedLinesShareOneItem() {
 
     // 成績: the record's two lines, both played through, the first with its miss.
     control<QAction>(*w_, "m_stats")->trigger();
-    razo::StatsWindow* win = w_->trainingLog()->stats;
+    razo::StatsWindow* win = w_->statsWindow();
     QVERIFY(win);
     QCOMPARE(win->lines->rowCount(), 1);
     QCOMPARE(win->lines->item(0, 0)->toolTip(), QDir(rec()).filePath(QStringLiteral("transpose.kif")));

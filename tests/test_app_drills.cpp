@@ -10,7 +10,7 @@
 #include "core/gametree.h"
 #include "core/pieces.h"
 #include "store/log.h"
-#include "app/form1_log.h"
+#include "replay/logkeeper.h"
 #include "replay/quiz.h"
 #include "test_app_window_support.h"
 

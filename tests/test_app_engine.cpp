@@ -10,7 +10,7 @@
 #include <csignal>
 
 #include "app/enginedialog.h"
-#include "app/form1_log.h"
+#include "replay/logkeeper.h"
 #include "app/formengine.h"
 #include "core/formats/loadany.h"
 #include "engine/enginehost.h"

@@ -5,7 +5,7 @@
 #include <QMenu>
 #include <QTableWidget>
 
-#include "app/form1_log.h"
+#include "replay/logkeeper.h"
 #include "app/stats.h"
 #include "store/log.h"
 #include "test_app_window_support.h"
@@ -269,7 +269,7 @@ void TestAppLog::quizMissesThenReviewToTheEnd() {
     QCOMPARE(games[0].rightFirst, 2);
     QCOMPARE(games[1].mode, Mode::Quiz);
     w.findChild<QAction*>(QStringLiteral("m_stats"))->trigger();
-    razo::StatsWindow* win = w.trainingLog()->stats;
+    razo::StatsWindow* win = w.statsWindow();
     QVERIFY(win);
     QCOMPARE(win->games->rowCount(), 2);
     QCOMPARE(win->games->item(0, 1)->text(), QStringLiteral("甲 対 乙（研究会）"));
@@ -413,7 +413,7 @@ void TestAppLog::statsListsGamesAndExports() {
     QVERIFY(stats);
     QVERIFY(control<QMenu>(w, "m_dummy")->actions().contains(stats));
     stats->trigger();
-    razo::StatsWindow* win = w.trainingLog()->stats;
+    razo::StatsWindow* win = w.statsWindow();
     QVERIFY(win);
     QVERIFY(win->isVisible());
     QCOMPARE(win->games->rowCount(), 1);

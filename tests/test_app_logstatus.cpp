@@ -7,7 +7,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
-#include "app/form1_log.h"
+#include "replay/logkeeper.h"
 #include "store/log.h"
 #include "test_app_window_support.h"
 #include "test_store_support.h"

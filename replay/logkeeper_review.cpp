@@ -2,16 +2,10 @@
 // the side that played it; items missed again come back once at the end.
 #include <QDir>
 #include <QFileInfo>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
 #include <algorithm>
 
-#include "app/folderlist.h"
-#include "app/form1.h"
-#include "app/form1_log.h"
-#include "app/stats.h"
 #include "core/formats/loadany.h"
+#include "replay/logkeeper.h"
 #include "replay/review_drill.h"
 #include "store/recordhash.h"
 
@@ -20,10 +14,11 @@ namespace razo {
 // Where a record lies now: its last path when it still holds the same game, else the
 // first file with its hash in the folder it was in, the folders razo has seen and the
 // folder the title panel shows.
-std::optional<QString> FormLog::locate(const store::DueRecord& r) const {
+std::optional<QString> LogKeeper::locate(const store::DueRecord& r) const {
     QStringList folders;
     if (!r.path.isEmpty()) folders << QFileInfo(r.path).absolutePath();
-    folders << log_->foldersSeen() << w_.Dir1->path();
+    folders << log_->foldersSeen();
+    if (host_.titleFolder) folders << host_.titleFolder();
     folders.removeDuplicates();
     const store::RecordLoader load = [](const QString& path) -> std::optional<Game> {
         const QFileInfo f(path);
@@ -45,26 +40,14 @@ QString recordName(const store::DueRecord& r) {
 
 }  // namespace
 
-// The record in quiz mode from the side that played the items, asking their plies
-// only; the moves before and between them are played at once.
-bool FormLog::startStep(const ReviewStep& step) {
-    return w_.launch(reviewStartInput(step, w_.Text1->text()), true);
-}
-
-int FormLog::dueNow() const {
-    if (!log_->isOn()) return 0;
-    const QDateTime t = now();
-    return log_->countDue(t) + log_->countDueDrills(t);
-}
-
-std::shared_ptr<Drill> FormLog::reviewDrill() const {
+std::shared_ptr<Drill> LogKeeper::reviewDrill() const {
     if (!session_ || !session_->current.drill) return nullptr;
     return makeItemDrill(session_->current.drill->key);
 }
 
 // The answer to the drill item being asked: its own schedule moves (the item, wherever
 // it was reached), and the answer is kept for 成績 without a record item of its own.
-void FormLog::drillReviewed(const MoveRecord& m) {
+void LogKeeper::drillReviewed(const MoveRecord& m) {
     ReviewSession& s = *session_;
     const store::DrillItem& it = *s.current.drill;
     store::MoveResult r = moveResult(m, s.current.repeat);
@@ -77,7 +60,7 @@ void FormLog::drillReviewed(const MoveRecord& m) {
     noteDrillAnswer(s, it, m.firstTry, next && next->repeat);
 }
 
-void FormLog::startReview() {
+void LogKeeper::startReview() {
     if (session_ || !log_->isOn()) return;
     ReviewSession s = beginReview(log_->dueItems(now()), log_->dueDrills(now()));
     if (s.queue.isEmpty()) {
@@ -85,13 +68,13 @@ void FormLog::startReview() {
         return;
     }
     session_ = std::move(s);
-    reviewButton->setEnabled(false);
+    emit dueChanged(dueNow(), false);
     nextStep();
 }
 
 // Plays the next step whose record can be found; a record that cannot is skipped
 // with a message and its items stay in the log for another day.
-void FormLog::nextStep() {
+void LogKeeper::nextStep() {
     if (!session_) return;
     for (;;) {
         std::optional<ReviewStep> next = nextReviewStep(*session_);
@@ -102,25 +85,27 @@ void FormLog::nextStep() {
         ReviewStep& step = *next;
         if (step.drill && !itemQuestion(step.drill->key)) {
             // Only a damaged log gives such a key; the item stays as it is.
-            w_.msgBox(QStringLiteral("復習する局面を読めないため、この手の復習を飛ばします。"));
+            if (host_.message) host_.message(QStringLiteral("復習する局面を読めないため、この手の復習を飛ばします。"));
             continue;
         }
         const std::optional<QString> at = locate(step.record);
         if (!at) {
             session_->skipped << recordName(step.record);
-            w_.msgBox(QStringLiteral("棋譜ファイルが見つからないため、この棋譜の復習を飛ばします。\n") +
-                      QDir::toNativeSeparators(step.record.path));
+            if (host_.message)
+                host_.message(QStringLiteral("棋譜ファイルが見つからないため、この棋譜の復習を飛ばします。\n") +
+                              QDir::toNativeSeparators(step.record.path));
             continue;
         }
         step.record.path = *at;
         session_->current.record.path = *at;
-        if (startStep(step)) return;
+        const QString wait = host_.waitText ? host_.waitText() : QString();
+        if (host_.launch && host_.launch(reviewStartInput(step, wait))) return;
         session_->skipped << recordName(step.record);
     }
 }
 
 // The session's summary: what was asked, how it went, and when the next items are due.
-void FormLog::endReview(bool complete) {
+void LogKeeper::endReview(bool complete) {
     if (!session_) return;
     const ReviewSession s = *session_;
     session_.reset();
@@ -135,7 +120,6 @@ void FormLog::endReview(bool complete) {
     if (!s.skipped.isEmpty())
         lines << QStringLiteral("見つからなかった棋譜：%1局（その手は次の復習に残ります）")
                      .arg(s.skipped.size());
-    const QDateTime t = now();
     // Every item's due time, drill items' too (all of them are due by the far end of time).
     QList<QDateTime> dues;
     for (const store::ReviewItem& it : log_->reviewItems()) dues << it.due;
@@ -154,10 +138,10 @@ void FormLog::endReview(bool complete) {
         lines << QStringLiteral("次の復習：ありません");
     }
     refreshDue();
-    w_.msgBox(lines.join(u'\n'));
+    if (host_.message) host_.message(lines.join(u'\n'));
     // A session played to its end leaves its last record for the title panel; one left
     // early is already there.
-    if (!w_.Frame1->isVisible()) w_.backToTitle();
+    if (host_.leaveGame) host_.leaveGame();
 }
 
 }  // namespace razo
