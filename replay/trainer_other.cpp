@@ -161,7 +161,7 @@ void steps::applyOther(Game& st, Trainer& tr, Picture& pic, const Ui& ui, const 
         return;
     case OtherVerdict::Follow: {
         std::vector<Move> line = v.line;
-        if (line.empty() || line.front() != om.move) line.insert(line.begin(), om.move);
+        if (line.empty() || moveToString(line.front()) != moveToString(om.move)) line.insert(line.begin(), om.move);
         // The rest of the record gives way to the line the game follows now, as far as
         // its moves can be played.
         Position pos = om.before;

@@ -132,6 +132,27 @@ void TestReplayPlies::followedLineBringsItsPlies() {
     QCOMPARE(pliesOf(fx.tr), (QStringList{"▲２六歩 FU 27-26", "△８四歩 FU 83-84", "▲２五歩 FU 26-25"}));
     QCOMPARE(fx.st.moves[3], QStringLiteral("+2625FU"));
     QVERIFY(fx.st.moves[4].isEmpty());
+
+    // A line that goes on with a move that cannot be played there ends before it.
+    Fixture cut(Mode::Quiz);
+    cut.tr.judgeOther = [](const Game&, const Trainer&, const OtherMove& m) {
+        OtherVerdict v;
+        v.kind = OtherVerdict::Follow;
+        Position pos = m.before;
+        for (const char* code : {"+2726FU", "-8384FU"}) {
+            const std::optional<Move> mo = moveFromString(pos, QString::fromLatin1(code)).move;
+            if (!mo) break;
+            v.line.push_back(*mo);
+            pos.doMove(*mo);
+        }
+        v.line.push_back(v.line.front());  // the pawn from ２七 again: gone from there
+        return v;
+    };
+    QCOMPARE(cut.start(kEight), StartResult::Started);
+    cut.move(27, 26);
+    QCOMPARE(cut.st.lasttesu, 2);
+    QCOMPARE(pliesOf(cut.tr), (QStringList{"▲２六歩 FU 27-26", "△８四歩 FU 83-84"}));
+    QVERIFY(cut.tr.ended);
 }
 
 QTEST_GUILESS_MAIN(TestReplayPlies)
