@@ -65,17 +65,16 @@ void Coach::event(const TrainerEvent& e, const Game& st, const Trainer& tr) {
     fallback_.stop();
     // Read even while the engine is down: the host keeps the search for its restart.
     if (!host_ || e.ply < 1 || e.ply > st.lasttesu || e.ply >= tr.plies.size()) return;
-    const QString m = st.moves[size_t(e.ply)];
-    const Color mover = m.startsWith(u'-') ? White : Black;
-    const GamePositionResult g = positionFromGame(st, mover);
-    if (!g.position) return;
-    const MoveParse parsed = moveFromString(*g.position, m);
-    if (!parsed.move || !isLegal(*g.position, *parsed.move)) return;
+    // The move as the trainer read it from the record at the start.
+    const PlyInfo& asked = tr.plies[e.ply];
+    if (asked.text.isEmpty()) return;
+    const GamePositionResult g = positionFromGame(st, colorOf(asked.move.piece));
+    if (!g.position || !isLegal(*g.position, asked.move)) return;
     Asked a;
     a.ply = e.ply;
     a.before = *g.position;
     a.sfen = positionToSfen(a.before);
-    a.record = *parsed.move;
+    a.record = asked.move;
     a.prevTo = e.ply > 1 && e.ply - 1 < tr.plies.size() ? tr.plies[e.ply - 1].to : 0;
     // 並べ names the move while the guidance is on screen: nothing to judge, and the
     // record's analysis keeps the engine meanwhile.

@@ -216,8 +216,6 @@ private:
     bool studyWanted_ = false;             // the player's choice of view
     QSize studySize_;                      // the study view's window size, kept while it is away
     int startRev_ = 0;                     // the orientation the game started in
-    razo::GameTree studyTree_;
-    QString studyKey_;
     void wireUi();
     // The engine coach (app/form1_coach.cpp).
     void wireCoach();

@@ -152,12 +152,6 @@ void Form1::keepOnScreen() {
 // puts on screen before its pause.
 void Form1::presentStudy() {
     if (!studyShown()) return;
-    // The tree is read from the game as the start loaded it (by now the board is past
-    // its start), once per record.
-    if (trainer_.record.hash != studyKey_ || studyTree_.nodes.empty()) {
-        studyKey_ = trainer_.record.hash;
-        studyTree_ = razo::buildGameTree(trainer_.asLoaded);
-    }
     razo::StudyExtras x;
     x.marks = pic.marks;
     if (trainer_.lift.kind == razo::Trainer::Lift::Stand && st.held().size() == 3) {
@@ -175,7 +169,8 @@ void Form1::presentStudy() {
         if (size_t(r.ply) >= x.ownSeconds.size()) x.ownSeconds.resize(size_t(r.ply) + 1, -1);
         x.ownSeconds[size_t(r.ply)] = int((r.ms + 500) / 1000);
     }
-    study_->showGame(st, studyTree_, x);
+    // The record as the start read it, once, for the trainer and this view alike.
+    study_->showGame(st, *trainer_.tree, x);
     showStudyGraph();
 }
 

@@ -32,18 +32,16 @@ bool runnable(const QString& path) {
 }
 }  // namespace
 
-QStringList recordSfens(const Game& st) {
-    const GamePositionResult g = positionFromGame(st);
-    if (!g.position) return {};
-    Position pos = *g.position;
+QStringList recordSfens(const GameTree& tree) {
+    if (!tree.positionError.isEmpty()) return {};
+    Position pos = tree.start;
     QStringList out{positionToSfen(pos)};
-    for (int k = 1; k < kMoveCells && !st.moves[size_t(k)].isEmpty(); ++k) {
-        const QString& m = st.moves[size_t(k)];
-        // The sign of a record move names its mover, as everywhere else in razo.
-        pos.setSideToMove(m.startsWith(u'-') ? White : Black);
-        const MoveParse parsed = moveFromString(pos, m);
-        if (!parsed.move || !isLegal(pos, *parsed.move)) break;
-        pos.doMove(*parsed.move);
+    for (const int n : tree.mainLine()) {
+        const Move& m = tree.nodes[size_t(n)].move;
+        // The record names each move's mover, as everywhere else in razo.
+        pos.setSideToMove(colorOf(m.piece));
+        if (!isLegal(pos, m)) break;
+        pos.doMove(m);
         out << positionToSfen(pos);
     }
     return out;
@@ -159,7 +157,7 @@ void FormEngine::startHost(const Options& o) {
 
 void FormEngine::gameStarted(const Trainer& tr) {
     hash_ = tr.record.hash;
-    sfens_ = hash_.isEmpty() ? QStringList() : recordSfens(tr.asLoaded);
+    sfens_ = hash_.isEmpty() ? QStringList() : recordSfens(*tr.tree);
     plyTexts_.clear();
     plyTo_.clear();
     for (const PlyInfo& p : tr.plies) {

@@ -26,9 +26,9 @@ namespace razo {
 class EngineDialog;
 class EvalGraph;
 
-// The SFEN of every position of a record (index = ply, 0 the start), up to the first
-// move that cannot be played.
-QStringList recordSfens(const Game& asLoaded);
+// The SFEN of every position of a record's main line (index = ply, 0 the start), up to
+// the first move that cannot be played.
+QStringList recordSfens(const GameTree& tree);
 // The graph's value of a score: centipawns, a mate at the edge of the scale.
 int graphValue(const Score& s);
 // The log's row and back.

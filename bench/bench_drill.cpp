@@ -6,6 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QStringList>
 #include <algorithm>
 #include <functional>
@@ -17,6 +19,9 @@
 #include "core/drill.h"
 #include "core/formats/ki2.h"
 #include "core/notation.h"
+#include "display/banpicture.h"
+#include "replay/quiz.h"
+#include "replay/variations.h"
 
 namespace {
 
@@ -155,3 +160,27 @@ void BM_DrillMainLines(benchmark::State& state) {
 BENCHMARK(BM_DrillMainLines)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The whole start of a variation drill on the joseki tree, from the file: read, checked,
+// the line chosen and its plies made, as 開始 does it (the record's moves read once).
+void BM_StartJosekiDrill(benchmark::State& state) {
+    static const QByteArray bytes = josekiTree();
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("joseki.ki2")));
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) return state.SkipWithError("no temporary file");
+    f.close();
+    razo::Picture pic = razo::makePicture();
+    const razo::Ui ui;
+    razo::StartInput in{true, dir.path(), QStringLiteral("joseki.ki2"), QStringLiteral("0"), {}};
+    for (auto _ : state) {
+        auto st = std::make_unique<razo::Game>();
+        razo::Trainer tr;
+        tr.mode = razo::Mode::Quiz;
+        tr.drill = razo::makeVariationDrill(std::make_shared<razo::LineMemory>());
+        razo::Names names;
+        if (razo::startTraining(*st, tr, pic, ui, in, names) != razo::StartResult::Started)
+            return state.SkipWithError("the drill did not start");
+        benchmark::DoNotOptimize(tr.plies.size());
+    }
+}
+BENCHMARK(BM_StartJosekiDrill)->Unit(benchmark::kMillisecond);

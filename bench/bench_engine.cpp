@@ -37,7 +37,7 @@ QStringList benchPositions() {
         for (const bench::RecordFile& f : bench::records()) {
             Game g;
             if (loadAnyRecord(g, f.folder, f.name, LoadOptions{}).failed()) continue;
-            out = recordSfens(g).mid(0, kMaxPositions);
+            out = recordSfens(buildGameTree(g)).mid(0, kMaxPositions);
             if (out.size() > 10) break;
         }
         const QString file = qEnvironmentVariable("RAZO_ENGINE_SFENS");

@@ -49,9 +49,6 @@ std::optional<Move> ki2MoveOn(const Position& pos, const QString& token, int pre
 
 std::vector<int> GameTree::pathTo(int n) const {
     std::vector<int> path;
-    // The node whose position pos holds between variations; none for the main line's end,
-    // whose moves may have named their side out of turn.
-    int posAt = -1;
     for (; n > 0 && n < int(nodes.size()); n = nodes[size_t(n)].parent) path.push_back(n);
     return {path.rbegin(), path.rend()};
 }
@@ -112,6 +109,7 @@ GameTree buildGameTree(const Game& st) {
     if (!g.position) {
         tree.stoppedAt = 1;
         tree.stopReason = g.error;
+        tree.positionError = g.error;
         return tree;
     }
     tree.start = *g.position;
@@ -223,6 +221,21 @@ GameTree buildGameTree(const Game& st) {
         }
         posAt = node;
         if (node != at) lines.push_back(node);
+    }
+    return tree;
+}
+
+GameTree lineTree(const Position& start, const std::vector<Move>& moves) {
+    GameTree tree;
+    tree.start = start;
+    tree.nodes.reserve(moves.size() + 1);
+    tree.nodes.emplace_back();
+    Builder b{tree};
+    Position pos = start;
+    int last = 0;
+    for (const Move& m : moves) {
+        pos.setSideToMove(colorOf(m.piece));
+        last = b.add(last, pos, m, prevToOf(tree, last));
     }
     return tree;
 }

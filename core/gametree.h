@@ -30,6 +30,9 @@ struct GameTree {
     Position start;
     std::vector<MoveNode> nodes;  // nodes[0] is the root: no move, the record's opening comments
     QString result;               // 投了 …, empty when the record does not say
+    // The start position itself cannot be read (a piece or stand item unknown): the
+    // tree then holds the root only, and stoppedAt is 1 with this as its reason.
+    QString positionError;
     // Where reading stopped short of the record's main line: the ply of the first move
     // that cannot be played (0: the whole line was read) and why.
     int stoppedAt = 0;
@@ -49,5 +52,8 @@ struct GameTree {
 // tree. Variation moves are read against the position they branch from: KIF ones with
 // their source squares, KI2 ones as KI2 names them.
 GameTree buildGameTree(const Game& st);
+// A tree of one line: moves played in order from start, each by the side its piece
+// names (a drill's question set up on its own position).
+GameTree lineTree(const Position& start, const std::vector<Move>& moves);
 
 }  // namespace razo

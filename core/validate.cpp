@@ -46,36 +46,40 @@ QStringList fouls(Position& pos, const Move& m) {
 
 }  // namespace
 
-RecordCheck validateRecord(const Game& st) {
+RecordCheck validateRecord(const Game& st) { return validateRecord(st, buildGameTree(st)); }
+
+RecordCheck validateRecord(const Game& st, const GameTree& tree) {
     RecordCheck out;
-    GamePositionResult start = positionFromGame(st);
-    if (!start.position) {
-        out.positionError = start.error;
+    if (!tree.positionError.isEmpty()) {
+        out.positionError = tree.positionError;
         return out;
     }
-    Position pos = *start.position;
+    Position pos = tree.start;
     if (const QString odd = setupProblem(pos); !odd.isEmpty()) out.notices.append({0, odd});
+    const std::vector<int> line = tree.mainLine();
     const int last = std::clamp(st.lasttesu, 0, kMoveCells - 1);
     for (int ply = 1; ply <= last; ++ply) {
         const QString& s = st.moves[size_t(ply)];
-        if (!s.isEmpty() && (s.at(0) == u'+' || s.at(0) == u'-')) {
-            const Color said = s.at(0) == u'+' ? Black : White;
-            if (said != pos.sideToMove()) {
-                out.notices.append(
-                    {ply, QStringLiteral("手番ではない側（%1）の手です。").arg(sideMarkOf(said))});
-                pos.setSideToMove(said);
-            }
+        const Move* read = size_t(ply) <= line.size() ? &tree.nodes[size_t(line[size_t(ply - 1)])].move : nullptr;
+        // The mover as the record states it: the piece the tree read, else the move's sign.
+        std::optional<Color> said;
+        if (read) said = colorOf(read->piece);
+        else if (!s.isEmpty() && (s.at(0) == u'+' || s.at(0) == u'-')) said = s.at(0) == u'+' ? Black : White;
+        if (said && *said != pos.sideToMove()) {
+            out.notices.append({ply, QStringLiteral("手番ではない側（%1）の手です。").arg(sideMarkOf(*said))});
+            pos.setSideToMove(*said);
         }
-        const MoveParse parsed = moveFromString(pos, s);
-        if (!parsed.move) {
+        if (!read) {
+            // Where the tree stopped, its reason; a cell it never reached (an empty one
+            // inside lasttesu) says why on its own.
+            const QString reason = ply == tree.stoppedAt ? tree.stopReason : moveFromString(pos, s).reason;
             const QString shown = movename(s).isEmpty() ? s : movename(s);
             out.impossible = ImpossibleMove{
-                ply, s, parsed.reason,
-                QStringLiteral("%1手目 %2: 指せない手です。%3").arg(ply).arg(shown, parsed.reason)};
+                ply, s, reason, QStringLiteral("%1手目 %2: 指せない手です。%3").arg(ply).arg(shown, reason)};
             break;
         }
-        for (const QString& f : fouls(pos, *parsed.move)) out.notices.append({ply, f});
-        pos.doMove(*parsed.move);
+        for (const QString& f : fouls(pos, *read)) out.notices.append({ply, f});
+        pos.doMove(*read);
         ++out.playedMoves;
     }
     return out;

@@ -6,6 +6,7 @@
 #include <QVector>
 #include <optional>
 
+#include "core/gametree.h"
 #include "core/state.h"
 
 namespace razo {
@@ -36,5 +37,8 @@ struct RecordCheck {
 // who plays it: a move whose sign is not the side to move is played for the side it names, with a notice (a
 // CSA record states the mover, so the sign is trusted over the alternation).
 RecordCheck validateRecord(const Game& st);
+// The same from the tree read from st at its load (buildGameTree), so the moves are
+// read once for the check and for everything after it; the same verdicts and texts.
+RecordCheck validateRecord(const Game& st, const GameTree& tree);
 
 }  // namespace razo

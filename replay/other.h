@@ -23,7 +23,5 @@ bool offerOther(Game& st, Trainer& tr, Picture& pic, const Ui& ui, const Positio
                 int y);
 void applyOther(Game& st, Trainer& tr, Picture& pic, const Ui& ui, const OtherMove& om, const OtherVerdict& v,
                 int x, int y);
-// Every record move as the rules engine reads it (trainer.cpp).
-QVector<PlyInfo> readPlies(const Game& st);
 
 }  // namespace razo::steps

@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/gametree.h"
 #include "core/rules/position.h"
 #include "core/state.h"
 #include "display/banpicture.h"
@@ -102,6 +103,7 @@ struct PlyInfo {
     int from = 0, to = 0;  // file*10+rank; from is 0 for a drop
     bool promote = false;  // the record promotes here
     bool choice = false;   // promoting and not promoting are both legal here
+    Move move;             // the move itself, as the rules engine plays it
 };
 
 // The Game fields the loop changes, as they were when a request was made.
@@ -131,7 +133,9 @@ struct OtherVerdict {
         Follow,   // right, and the game goes on from it along `line`
     } kind = Wrong;
     QString note;      // Accept and Follow: said above the reply
-    QStringList line;  // Follow: the moves from this ply on as 7-character strings, the player's first
+    // Follow: the moves from this ply on, the player's first, each legal after the one
+    // before; the line is cut at a move that is not.
+    std::vector<Move> line;
 };
 
 struct Trainer {
@@ -157,7 +161,10 @@ struct Trainer {
     // The game in progress (set by startTraining).
     StartInput input;          // to play the same record again
     store::RecordInfo record;  // the record as it was read for this start, for the log
-    Game asLoaded;           // the game as the start read it, before any move: views read the record from it
+    Game asLoaded;           // the game as the start read it, before any move
+    // The record's moves as the start read them, once: the tree every view, drill and
+    // check of this game takes (a drill's question set up on its own position has its own).
+    std::shared_ptr<const GameTree> tree = std::make_shared<const GameTree>();
     QVector<PlyInfo> plies;  // index = ply; sized lasttesu + 1
     QList<int> only;         // quiz plies asked, ascending; empty: every user move
     bool userFirst = true;   // the user plays the odd plies

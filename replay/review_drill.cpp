@@ -4,6 +4,7 @@
 
 #include "core/gamepos.h"
 #include "core/rules/usimove.h"
+#include "replay/plies.h"
 #include "replay/quiz.h"
 
 namespace razo {
@@ -60,27 +61,34 @@ public:
             tr.input.only.clear();
             return true;
         }
-        const GameTree tree = buildGameTree(st);
+        const std::shared_ptr<const GameTree> record = tr.tree;  // kept while tr.tree may change
+        const GameTree& tree = *record;
         const int at = itemNode(tree, q->position, q->move);
         std::vector<int> path = at >= 0 ? tree.pathTo(at) : std::vector<int>{};
+        Position before = tree.start;
         if (at < 0 || path.size() + 1 >= size_t(kMoveCells)) {
             // No line of the record reaches it (a tsume defence razo chose, a record
             // changed since): the position as it stands.
             setGamePosition(st, q->position);
+            before = q->position;
             path.clear();
         }
-        clearMoves(st);
-        for (size_t k = 0; k < path.size(); ++k) st.moves[k + 1] = tree.nodes[size_t(path[k])].code;
-        const int ply = int(path.size()) + 1;
-        st.moves[size_t(ply)] = moveToString(q->move);
-        st.lasttesu = ply;
+        std::vector<Move> moves;
+        for (const int n : path) moves.push_back(tree.nodes[size_t(n)].move);
+        moves.push_back(q->move);
+        const int ply = int(moves.size());
+        setLine(st, tr, before, std::move(moves), 1);
         // The record's result and cut were about its own end, not this one.
         st.extras.result.clear();
         st.extras.resultLine.clear();
         tr.stopNote.clear();
         tr.userFirst = ply % 2 == 1;
         tr.input.only = {ply};
-        if (path.empty()) tr.asLoaded = st;
+        // Asked on its own: the game and its tree are the one move from its position.
+        if (path.empty()) {
+            tr.asLoaded = st;
+            tr.tree = std::make_shared<const GameTree>(lineTree(before, {q->move}));
+        }
         return true;
     }
 

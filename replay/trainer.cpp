@@ -16,6 +16,7 @@
 #include "core/rules/piecetable.h"
 #include "core/rules/textrules.h"
 #include "core/validate.h"
+#include "replay/plies.h"
 
 namespace razo {
 
@@ -223,36 +224,6 @@ void replyAndAsk(Game& st, Trainer& tr, Picture& pic, const Ui& ui, const QStrin
 
 using namespace steps;
 
-// Every record move as the rules engine reads it, from the start position in st. The
-// sign of a move decides who plays it, as the record validator does.
-QVector<PlyInfo> steps::readPlies(const Game& st) {
-    QVector<PlyInfo> out(std::max(st.lasttesu, 0) + 1);
-    const GamePositionResult g = positionFromGame(st);
-    if (!g.position) return out;
-    Position pos = *g.position;
-    int prevTo = 0;
-    for (int k = 1; k <= st.lasttesu; ++k) {
-        const QString m = mv(st, k);
-        const Color c = m.startsWith(u'-') ? White : Black;
-        pos.setSideToMove(c);
-        const MoveParse parsed = moveFromString(pos, m);
-        if (!parsed.move) break;
-        const Move& mo = *parsed.move;
-        PlyInfo& i = out[k];
-        i.text = sideMarkOf(c) + kifText(pos, mo, prevTo, SameStyle::SquareThenSame);
-        i.drop = mo.isDrop();
-        i.piece = i.drop ? mo.drop : typeOf(mo.piece);
-        i.from = i.drop ? 0 : squareNumber(mo.from);
-        i.to = squareNumber(mo.to);
-        i.promote = mo.promote;
-        i.choice = !i.drop && canPromote(i.piece) && (inZone(c, mo.from) || inZone(c, mo.to)) &&
-                   !isDeadSquare(c, i.piece, mo.to);
-        prevTo = i.to;
-        pos.doMove(mo);
-    }
-    return out;
-}
-
 namespace {
 
 // What the log keeps of the record, taken from the game just loaded (before any move
@@ -291,15 +262,17 @@ StartResult startTraining(Game& st, Trainer& tr, Picture& pic, const Ui& ui, con
     if (r != StartResult::Started) return r;
     tr.record = recordAsLoaded(st, in, names.event);
     tr.asLoaded = st;
+    // The record's moves are read here, once, for everything this game does with them.
+    tr.tree = std::make_shared<const GameTree>(buildGameTree(st));
     tr.userFirst = userMovesFirst(st);
 
-    // Every move is read with the rules engine before the game starts, and a record is
+    // Every move is checked by the rules engine before the game starts, and a record is
     // played up to the move before the first one that cannot be played at all. A CSA
     // record in the replay mode keeps its own road: the trainer's message when that
     // move comes up.
     const ModeRules& rules = rulesOf(tr.mode);
     if (rules.judgesEveryClick || st.extras.format != QLatin1String("CSA")) {
-        const RecordCheck check = validateRecord(st);
+        const RecordCheck check = validateRecord(st, *tr.tree);
         if (!check.positionError.isEmpty()) {
             ui.say(check.positionError);
             return StartResult::Refused;
@@ -319,9 +292,11 @@ StartResult startTraining(Game& st, Trainer& tr, Picture& pic, const Ui& ui, con
                           movename(check.impossible->move) + QStringLiteral("は指せない手です）。");
         }
     }
-    // A drill may take the record on and choose the line to play (a variation) or the side.
+    tr.plies = mainLinePlies(*tr.tree, st.lasttesu);
+    // A drill may take the record on and choose the line to play (a variation) or the
+    // side; one that plays another line sets its plies with it (setLine).
     tr.drilling = tr.drill && rules.judgesEveryClick && tr.drill->prepare(st, tr);
-    tr.plies = readPlies(st);
+    tr.plies.resize(std::max(st.lasttesu, 0) + 1);
 
     int startPly = 1;
     const QString typed = in.startPly.normalized(QString::NormalizationForm_KC).trimmed();

@@ -4,12 +4,14 @@
 // the record's piece, as it always has.
 #include "replay/other.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/gamepos.h"
 #include "core/notation.h"
 #include "core/pieces.h"
 #include "core/rules/textrules.h"
+#include "replay/plies.h"
 
 namespace razo {
 
@@ -158,23 +160,16 @@ void steps::applyOther(Game& st, Trainer& tr, Picture& pic, const Ui& ui, const 
         replyAndAsk(st, tr, pic, ui, v.note);
         return;
     case OtherVerdict::Follow: {
-        const QString first = moveToString(om.move);
-        QStringList line = v.line;
-        if (line.isEmpty() || line.front() != first) line.prepend(first);
-        // The rest of the record gives way to the line the game follows now.
-        int k = ply;
-        for (const QString& m : line) {
-            if (k >= kMoveCells) break;
-            st.moves[size_t(k++)] = m;
-        }
-        for (int j = k; j <= st.lasttesu && j < kMoveCells; ++j) st.moves[size_t(j)].clear();
-        st.lasttesu = k - 1;
+        std::vector<Move> line = v.line;
+        if (line.empty() || moveToString(line.front()) != moveToString(om.move)) line.insert(line.begin(), om.move);
+        // The rest of the record gives way to the line the game follows now, as far as
+        // its moves can be played.
+        Position pos = om.before;
+        size_t legal = 0;
+        for (; legal < line.size() && isLegal(pos, line[legal]); ++legal) pos.doMove(line[legal]);
+        line.resize(std::max<size_t>(legal, 1));
+        setLine(st, tr, om.before, std::move(line), ply);
         tr.stopNote.clear();
-        // The plies are read again from the start position the game was loaded with.
-        Game from = tr.asLoaded;
-        from.moves = st.moves;
-        from.lasttesu = st.lasttesu;
-        tr.plies = readPlies(from);
         tr.answerFollowed = true;
         record(st, tr, ui, ply, false);
         putBackSilently(st, tr);

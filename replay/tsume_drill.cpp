@@ -8,6 +8,7 @@
 #include "core/gamepos.h"
 #include "core/tsume.h"
 #include "core/rules/tsumejudge.h"
+#include "replay/plies.h"
 #include "replay/quiz.h"
 #include "replay/replay.h"
 
@@ -34,7 +35,7 @@ private:
 TsumeRules tsumeJudgeRules() {
     const auto judge = std::make_shared<SharedJudge>();
     TsumeRules r;
-    r.recognise = [](const Game& st) { return isTsumeRecord(st.extras, buildGameTree(st)); };
+    r.recognise = [](const Game& st, const GameTree& tree) { return isTsumeRecord(st.extras, tree); };
     r.matesWithin = [judge](const Position& pos, const Move& m, int plies) {
         return plies >= 1 && judge->get().matesWithin(pos, m, plies).value_or(false);
     };
@@ -80,7 +81,7 @@ public:
     TsumeDrill(bool chosen, TsumeRules rules) : chosen_(chosen), rules_(std::move(rules)) {}
 
     bool prepare(Game& st, Trainer& tr) override {
-        if (!chosen_ && !(rules_.recognise && rules_.recognise(st))) return false;
+        if (!chosen_ && !(rules_.recognise && rules_.recognise(st, *tr.tree))) return false;
         // The player attacks: the side that moves first, whichever side was chosen.
         if (!tr.userFirst) {
             st.userside = 1 - st.side();
@@ -89,13 +90,8 @@ public:
         }
         intended_ = headerPlies(st);
         // A problem given without its answer is played along the mate search's line.
-        if (st.lasttesu == 0 && intended_ > 0) {
-            if (const std::optional<Position> start = positionFromGame(st).position) {
-                const QStringList line = mateLine(*start, intended_);
-                for (int k = 0; k < line.size() && k + 1 < kMoveCells; ++k) st.moves[size_t(k + 1)] = line[k];
-                st.lasttesu = int(line.size());
-            }
-        }
+        if (st.lasttesu == 0 && intended_ > 0 && tr.tree->positionError.isEmpty())
+            setLine(st, tr, tr.tree->start, mateLine(tr.tree->start, intended_), 1);
         limit_ = st.lasttesu;
         if (intended_ == 0) intended_ = st.lasttesu;
         return true;
@@ -109,7 +105,8 @@ public:
         Position pos = om.before;
         pos.doMove(om.move);
         v.kind = OtherVerdict::Follow;
-        v.line = QStringList{moveToString(om.move)} + defendedLine(pos, remaining - 1);
+        v.line = defendedLine(pos, remaining - 1);
+        v.line.insert(v.line.begin(), om.move);
         v.note = QStringLiteral("これも詰みます。");
         return v;
     }
@@ -149,16 +146,16 @@ private:
     }
 
     // From the defender's turn with plies left: the longest defence, then a mate, to the end.
-    QStringList defendedLine(Position pos, int plies) const {
-        QStringList line;
+    std::vector<Move> defendedLine(Position pos, int plies) const {
+        std::vector<Move> line;
         while (plies >= 2 && rules_.defenceAfter && rules_.mateMove) {
             const std::optional<Move> reply = rules_.defenceAfter(pos, plies);
             if (!reply) break;
-            line << moveToString(*reply);
+            line.push_back(*reply);
             pos.doMove(*reply);
             const std::optional<Move> mate = rules_.mateMove(pos, plies - 1);
             if (!mate) break;
-            line << moveToString(*mate);
+            line.push_back(*mate);
             pos.doMove(*mate);
             plies -= 2;
         }
@@ -166,12 +163,14 @@ private:
     }
 
     // The whole solution from the attacker's first move.
-    QStringList mateLine(Position pos, int plies) const {
+    std::vector<Move> mateLine(Position pos, int plies) const {
         if (!rules_.mateMove) return {};
         const std::optional<Move> first = rules_.mateMove(pos, plies);
         if (!first) return {};
         pos.doMove(*first);
-        return QStringList{moveToString(*first)} + defendedLine(pos, plies - 1);
+        std::vector<Move> line = defendedLine(pos, plies - 1);
+        line.insert(line.begin(), *first);
+        return line;
     }
 
     bool chosen_;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/gametree.h"
 #include "core/rules/position.h"
 #include "core/state.h"
 #include "replay/drill.h"
@@ -16,8 +17,9 @@ namespace razo {
 // The questions the tsume drill asks of the rules, as seams: tsumeJudgeRules() answers
 // them by the tsume conventions (core/rules/tsumejudge.h); tests plug in rules of their own.
 struct TsumeRules {
-    // The record is a tsume problem by itself (its header says so).
-    std::function<bool(const Game&)> recognise;
+    // The record is a tsume problem by itself (its header says so, or its tree's main
+    // line is a mate).
+    std::function<bool(const Game&, const GameTree&)> recognise;
     // The attacker's move m (legal in pos) checks and mates within plies, m included.
     std::function<bool(const Position& pos, const Move& m, int plies)> matesWithin;
     // The defender's longest defence after the attacker's move, with plies left for

@@ -3,12 +3,14 @@
 #include "replay/variations.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <climits>
 #include <optional>
 #include <tuple>
 #include <utility>
 
 #include "core/gamepos.h"
+#include "replay/plies.h"
 #include "replay/quiz.h"
 #include "replay/steps.h"
 
@@ -89,15 +91,15 @@ public:
           store_(std::move(store)) {}
 
     bool prepare(Game& st, Trainer& tr) override {
-        tree_ = buildGameTree(st);
+        tree_ = tr.tree;
         record_ = tr.record.hash.isEmpty() ? st.lastfile : tr.record.hash;
         finished_ = false;
         treeLines_.reset();
-        lines_ = leafLines(tree_);
+        lines_ = leafLines(*tree_);
         if (lines_.size() < 2) return false;  // one line: the plain quiz asks it
         if (store_.on()) {
             // Asked once a game: nothing the store knows changes before the line's end.
-            treeLines_.emplace(tree_);
+            treeLines_.emplace(*tree_);
             QStringList keys;
             for (int l = 0; l < treeLines_->count(); ++l) keys << treeLines_->key(l);
             seen_ = store_.seen(keys);
@@ -107,10 +109,8 @@ public:
         line_ = {0};
         extend();
         const int n = int(line_.size()) - 1;
-        for (int k = 1; k <= n && k < kMoveCells; ++k) st.moves[size_t(k)] = code(line_[size_t(k)]);
-        for (int k = n + 1; k <= st.lasttesu && k < kMoveCells; ++k) st.moves[size_t(k)].clear();
         if (n != st.lasttesu || line_.back() != lines_.front()) tr.stopNote.clear();
-        st.lasttesu = n;
+        setLine(st, tr, tree_->start, movesOf(1), 1);
         return true;
     }
 
@@ -118,13 +118,13 @@ public:
         OtherVerdict v;
         if (om.ply < 1 || om.ply >= int(line_.size())) return v;
         const QString played = moveToString(om.move);
-        for (const int child : tree_.nodes[size_t(line_[size_t(om.ply - 1)])].children) {
+        for (const int child : tree_->nodes[size_t(line_[size_t(om.ply - 1)])].children) {
             if (code(child) != played) continue;
             line_.resize(size_t(om.ply));
             line_.push_back(child);
             extend();
             v.kind = OtherVerdict::Follow;
-            for (size_t k = size_t(om.ply); k < line_.size(); ++k) v.line << code(line_[k]);
+            v.line = movesOf(om.ply);
             return v;
         }
         return v;  // not a move the record lists here
@@ -132,11 +132,11 @@ public:
 
     QString noteAfter(int ply) const override {
         if (ply < 1 || ply >= int(line_.size())) return QString();
-        return tree_.nodes[size_t(line_[size_t(ply)])].comments.join(QStringLiteral("\r\n"));
+        return tree_->nodes[size_t(line_[size_t(ply)])].comments.join(QStringLiteral("\r\n"));
     }
 
     QString finish(const Game&, const Trainer& tr) override {
-        if (!finished_ && tree_.nodes[size_t(line_.back())].children.empty()) {
+        if (!finished_ && tree_->nodes[size_t(line_.back())].children.empty()) {
             finished_ = true;
             bool missed = false;
             for (const MoveRecord& r : tr.records) missed = missed || !r.firstTry;
@@ -164,19 +164,27 @@ public:
             LineMemory::Seen s = memory_->seen(record_, leaf);
             if (const int l = lineOf(leaf); store_.on() && l >= 0)
                 s = LineMemory::Seen{seen_[size_t(l)].times, -1, seen_[size_t(l)].missed};
-            c.lines << LineCoverage::Line{lineName(tree_, leaf), s.through, s.missed, leaf == line_.back()};
+            c.lines << LineCoverage::Line{lineName(*tree_, leaf), s.through, s.missed, leaf == line_.back()};
             if (s.through > 0) ++c.covered;
         }
         return c;
     }
 
 private:
-    QString code(int node) const { return moveToString(tree_.nodes[size_t(node)].move); }
+    QString code(int node) const { return moveToString(tree_->nodes[size_t(node)].move); }
+
+    // The moves of the line played, from ply `from` on.
+    std::vector<Move> movesOf(int from) const {
+        std::vector<Move> out;
+        for (size_t k = size_t(std::max(from, 1)); k < line_.size(); ++k)
+            out.push_back(tree_->nodes[size_t(line_[k])].move);
+        return out;
+    }
 
     // The line goes on from its last node to a leaf, the chooser picking at each branch.
     void extend() {
-        for (int n = line_.back(); !tree_.nodes[size_t(n)].children.empty();) {
-            const std::vector<int>& kids = tree_.nodes[size_t(n)].children;
+        for (int n = line_.back(); !tree_->nodes[size_t(n)].children.empty();) {
+            const std::vector<int>& kids = tree_->nodes[size_t(n)].children;
             const int pick = kids.size() > 1 ? choose(n) : 0;
             n = kids[size_t(pick >= 0 && pick < int(kids.size()) ? pick : 0)];
             line_.push_back(n);
@@ -184,9 +192,9 @@ private:
     }
 
     int choose(int node) const {
-        if (chosen_ || !store_.on()) return chooser_(tree_, record_, node);
-        const std::vector<int>& kids = tree_.nodes[size_t(node)].children;
-        const int child = chooseReply(tree_, *treeLines_, node, seen_);
+        if (chosen_ || !store_.on()) return chooser_(*tree_, record_, node);
+        const std::vector<int>& kids = tree_->nodes[size_t(node)].children;
+        const int child = chooseReply(*tree_, *treeLines_, node, seen_);
         for (int i = 0; i < int(kids.size()); ++i)
             if (kids[size_t(i)] == child) return i;
         return 0;
@@ -206,7 +214,7 @@ private:
     LineStore store_;
     std::optional<TreeLines> treeLines_;  // with the store: the tree's lines and their keys
     std::vector<LineSeen> seen_;          // what the store knew of them at the start
-    GameTree tree_;
+    std::shared_ptr<const GameTree> tree_;  // the trainer's tree of the record
     QString record_;
     std::vector<int> lines_;  // the tree's lines by their last nodes, main line first
     std::vector<int> line_;   // the line played: line_[ply] is the node of that ply, [0] the root

@@ -70,7 +70,7 @@ void AppCoachSoak::engineKilledTwentyTimes() {
     control<QRadioButton>(w, "Option6")->click();  // 出題
     start("swings.csa", false, false, "0");
     QCOMPARE(w.trainer().mode, Mode::Quiz);
-    const QStringList sfens = recordSfens(w.trainer().asLoaded);
+    const QStringList sfens = recordSfens(*w.trainer().tree);
     QCOMPARE(sfens.size(), 49);
     const auto giveUp = [&] { QTest::mouseClick(control<QPushButton>(w, "Command3"), Qt::LeftButton); };
 

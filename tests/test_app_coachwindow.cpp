@@ -181,7 +181,7 @@ void AppCoachWindow::graphPointShowsThePly() {
     pressAt(2, 6);
     pressAt(2, 5);
     QVERIFY(w.trainer().ended);
-    const QStringList sfens = recordSfens(w.trainer().asLoaded);
+    const QStringList sfens = recordSfens(*w.trainer().tree);
     QCOMPARE(sfens.size(), 5);
     QTRY_VERIFY_WITH_TIMEOUT(std::all_of(w.engine()->recordEvals().begin(), w.engine()->recordEvals().end(),
                                          [](const auto& e) { return e.has_value(); }) &&

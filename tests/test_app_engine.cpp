@@ -265,11 +265,11 @@ void AppEngine::recordSfensStopAtAnImpossibleMove() {
     Game g;
     QVERIFY(putFile(rec() + "/bad.csa", kRows + "+\r\n+7776FU\r\n-3334FU\r\n+2822HI\r\n-3122GI\r\n"));
     QVERIFY(!loadAnyRecord(g, rec(), "bad.csa", LoadOptions{}).failed());
-    const QStringList sfens = recordSfens(g);
+    const QStringList sfens = recordSfens(buildGameTree(g));
     QCOMPARE(sfens.size(), 3);  // the start and two moves: the rook cannot pass its pawn
     QCOMPARE(sfens[0], kStartSfen);
     QVERIFY(sfens[1].endsWith(" w - 2"));
-    QVERIFY(recordSfens(Game()).size() <= 1);
+    QVERIFY(recordSfens(buildGameTree(Game())).size() <= 1);
 }
 
 QTEST_MAIN(AppEngine)

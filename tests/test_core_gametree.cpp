@@ -19,6 +19,7 @@ private slots:
     void result_data();
     void result();
     void stopsAtImpossibleMove();
+    void unreadableStartAndLineTree();
     void realRecords();
     void variationsPlayFromTheirBranch_data();
     void variationsPlayFromTheirBranch();
@@ -182,6 +183,29 @@ void TestCoreGametree::stopsAtImpossibleMove() {
     QCOMPARE(int(t.mainLine().size()), 2);
     QCOMPARE(t.stoppedAt, 3);
     QVERIFY(!t.stopReason.isEmpty());
+}
+
+// A start position that cannot be read is said as such (nothing else is read); a tree
+// of one line made from typed moves reads as the same line read from a record.
+void TestCoreGametree::unreadableStartAndLineTree() {
+    Game bad;
+    bad.ban[5][5] = QStringLiteral("+ZZ");
+    bad.moves[1] = QStringLiteral("+5554FU");
+    const GameTree none = buildGameTree(bad);
+    QVERIFY(none.positionError.contains(QStringLiteral("盤面の駒")));
+    QCOMPARE(none.stoppedAt, 1);
+    QVERIFY(none.mainLine().empty());
+
+    const GameTree read =
+        treeOf(QStringLiteral("PI\n+\n+7776FU\n-3334FU\n+8822UM\n-3122GI\n+0045KA\n"), QStringLiteral("a.csa"));
+    std::vector<Move> moves;
+    for (const int n : read.mainLine()) moves.push_back(read.nodes[size_t(n)].move);
+    const GameTree made = lineTree(read.start, moves);
+    QVERIFY(made.positionError.isEmpty());
+    QCOMPARE(texts(made, made.mainLine().back()), texts(read, read.mainLine().back()));
+    QCOMPARE(texts(made, made.mainLine().back()).at(3), QStringLiteral("△同　銀"));
+    QVERIFY(made.positionAt(made.mainLine().back()) == read.positionAt(read.mainLine().back()));
+    QCOMPARE(made.nodes[size_t(made.mainLine().back())].ply, 5);
 }
 
 // Every record kept in the repository: the main line is exactly the moves the record

@@ -1,6 +1,7 @@
 // A legal move other than the record's while a judge of such moves is set: lifted
 // freely, judged once, and carried out as a miss, an accepted alternative, a line the
 // game follows, or later when the judge needs time.
+#include "core/gamepos.h"
 #include "test_replay_support.h"
 
 using namespace replaytest;
@@ -56,7 +57,13 @@ void TestReplayOther::verdicts() {
     Fixture fx(Mode::Quiz);
     Judged j;
     j.answer.kind = OtherVerdict::Kind(kind);
-    j.answer.line = line;
+    Position pos = Position::startPosition();
+    for (const QString& code : line) {
+        const std::optional<Move> m = moveFromString(pos, code).move;
+        QVERIFY(m);
+        j.answer.line.push_back(*m);
+        pos.doMove(*m);
+    }
     j.answer.note = QStringLiteral("▲２六歩も好手です。");
     fx.tr.judgeOther = j.judge();
     QCOMPARE(fx.start(kEight), StartResult::Started);

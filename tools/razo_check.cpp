@@ -45,7 +45,8 @@ bool check(const QString& path, bool position) {
     // that cannot be played at all makes the record NG with its ply and reason; fouls
     // a real game can hold (二歩, a king left in check) are notices on the line.
     st.lasttesu = st.tesu - 1;  // as the replay below sets it
-    const razo::RecordCheck rules = razo::validateRecord(st);
+    const razo::GameTree tree = razo::buildGameTree(st);  // the moves are read once, here
+    const razo::RecordCheck rules = razo::validateRecord(st, tree);
     QString notices;
     for (const razo::RuleNotice& n : rules.notices)
         notices += u'\t' + QString::number(n.ply) + QStringLiteral("手目: ") + oneLine(n.text);
@@ -56,7 +57,7 @@ bool check(const QString& path, bool position) {
     }
     // Variations are read against the positions they branch from; one that names no
     // legal move there is a notice, as the main line's fouls are.
-    for (const QString& v : razo::buildGameTree(st).unreadVariations)
+    for (const QString& v : tree.unreadVariations)
         notices += QStringLiteral("\t変化 ") + oneLine(v) + QStringLiteral(" は指せない手です。");
     const razo::PlayOutcome played = razo::playToEnd(st);
     if (!played.complete()) {
