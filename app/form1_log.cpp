@@ -24,7 +24,7 @@ void Form1::wireLog() {
     host.leaveGame = [this] {
         if (!Frame1->isVisible()) backToTitle();
     };
-    trainingLog_ = new razo::LogKeeper(trainer_, st, std::move(host), this);
+    trainingLog_ = new razo::LogKeeper(trainer_, std::move(host), this);
     connect(trainingLog_, &razo::LogKeeper::dueChanged, Frame1, &razo::TitlePanel::setReviewDue);
     connect(Frame1, &razo::TitlePanel::reviewRequested, trainingLog_, &razo::LogKeeper::startReview);
 

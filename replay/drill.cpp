@@ -42,16 +42,17 @@ private:
 
 }  // namespace
 
-std::optional<AskedMove> askedMove(const Game& loaded, const Game& st, int ply, const QString& move) {
-    if (ply < 1 || ply >= kMoveCells) return std::nullopt;
-    std::optional<Position> pos = positionFromGame(loaded).position;
-    if (!pos) return std::nullopt;
+std::optional<AskedMove> askedMove(const Trainer& tr, int ply) {
+    if (!tr.tree || !tr.tree->positionError.isEmpty() || ply < 1 || ply >= tr.plies.size()) return std::nullopt;
+    Position pos = tr.tree->start;
     for (int k = 1; k <= ply; ++k) {
-        const QString& code = k < ply ? st.moves[size_t(k)] : move;
-        const MoveParse m = moveFromString(*pos, code);
-        if (!m.move || !isLegal(*pos, *m.move)) return std::nullopt;
-        if (k == ply) return AskedMove{drillKey(*pos, *m.move), pos->sideToMove() == Black ? 0 : 1};
-        pos->doMove(*m.move);
+        const PlyInfo& p = tr.plies[k];
+        if (p.text.isEmpty()) return std::nullopt;  // past a move that cannot be played
+        const Color c = colorOf(p.move.piece);
+        pos.setSideToMove(c);
+        if (!isLegal(pos, p.move)) return std::nullopt;
+        if (k == ply) return AskedMove{drillKey(pos, p.move), c == Black ? 0 : 1};
+        pos.doMove(p.move);
     }
     return std::nullopt;
 }

@@ -62,9 +62,9 @@ struct AskedMove {
     DrillKey key;
     int side = 0;
 };
-// The move of ply, played as move (7 characters) after the line st holds before it, from
-// the start of the record as loaded; none when the line does not play from there.
-std::optional<AskedMove> askedMove(const Game& loaded, const Game& st, int ply, const QString& move);
+// The move the game asked at ply, on the line it plays (tr.plies, from the start of the
+// trainer's tree); none when that line does not play from there.
+std::optional<AskedMove> askedMove(const Trainer& tr, int ply);
 
 // The first of drills that takes the record on plays the game (a tsume problem before
 // the variations); the others stay out of it.

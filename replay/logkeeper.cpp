@@ -37,8 +37,8 @@ store::MoveResult moveResult(const MoveRecord& m, bool repeat) {
     return r;
 }
 
-LogKeeper::LogKeeper(const Trainer& tr, const Game& st, LogHost host, QObject* parent)
-    : QObject(parent), tr_(tr), st_(st), host_(std::move(host)) {
+LogKeeper::LogKeeper(const Trainer& tr, LogHost host, QObject* parent)
+    : QObject(parent), tr_(tr), host_(std::move(host)) {
     setObjectName(QStringLiteral("logKeeper"));
     log_ = std::make_unique<store::TrainingLog>([this] { return now(); });
     retry_ = new QTimer(this);
@@ -127,7 +127,7 @@ void LogKeeper::answered(const MoveRecord& m) {
         if (drilled) r.scheduled = false;
         log_->answer(*game_, r);
         if (drilled)
-            if (const std::optional<AskedMove> a = askedMove(tr_.asLoaded, st_, m.ply, m.move))
+            if (const std::optional<AskedMove> a = askedMove(tr_, m.ply))
                 log_->drillAnswered(*game_, store::DrillMove{a->key, a->side, m.ply}, moveResult(m),
                                     store::Session::Outside);
         noteWrites();

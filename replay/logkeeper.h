@@ -39,8 +39,8 @@ struct LogHost {
 class LogKeeper : public QObject {
     Q_OBJECT
 public:
-    // tr and st: the trainer and its game, read when a move is answered.
-    LogKeeper(const Trainer& tr, const Game& st, LogHost host, QObject* parent = nullptr);
+    // tr: the trainer, read when a move is answered.
+    LogKeeper(const Trainer& tr, LogHost host, QObject* parent = nullptr);
     ~LogKeeper() override;
 
     store::TrainingLog& log() { return *log_; }
@@ -93,7 +93,6 @@ private:
     std::optional<QString> locate(const store::DueRecord& r) const;
 
     const Trainer& tr_;
-    const Game& st_;
     LogHost host_;
     std::unique_ptr<store::TrainingLog> log_;
     QTimer* retry_ = nullptr;  // writes what waits every few seconds until it is in

@@ -38,7 +38,6 @@ private:
     std::unique_ptr<QTemporaryDir> dir_;
     QDateTime t_;
     Trainer tr_;
-    Game st_;
 };
 
 void TestReplayLogKeeper::init() {
@@ -102,7 +101,7 @@ void TestReplayLogKeeper::reviewAsksTheMissedMoveAndSumsUp() {
     QFETCH(QStringList, summary);
     Host h;
     LogKeeper* keeper = nullptr;
-    LogKeeper k(tr_, st_, hostFor(h, keeper));
+    LogKeeper k(tr_, hostFor(h, keeper));
     keeper = &k;
     QSignalSpy due(&k, &LogKeeper::dueChanged);
     QSignalSpy trouble(&k, &LogKeeper::troubleChanged);
