@@ -3,13 +3,19 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStyle>
+#include <QTimer>
 
 #include "app/drives.h"
 
 namespace razo {
 
+namespace {
+constexpr int kOpenRole = Qt::UserRole + 1;  // an ancestor or the current folder: the open icon
+}  // namespace
+
 FolderList::FolderList(QWidget* parent) : QListWidget(parent) {
     setUniformItemSizes(true);
+    QTimer::singleShot(0, this, [this] { lookUpIcons(); });
     connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
         // A copy: setPath rebuilds the list and deletes item.
         const QString target = item->data(Qt::UserRole).toString();
@@ -39,10 +45,6 @@ void FolderList::fill() {
         const QString rest = path_.mid(cleanRoot.size());
         parts = rest.split(u'/', Qt::SkipEmptyParts);
     }
-    if (open_.isNull()) {
-        open_ = style()->standardIcon(QStyle::SP_DirOpenIcon);
-        closed_ = style()->standardIcon(QStyle::SP_DirClosedIcon);
-    }
     const QIcon& open = open_;
     const QIcon& closed = closed_;
     const auto indent = [](int depth) { return QString(depth * 2, u' '); };
@@ -51,10 +53,12 @@ void FolderList::fill() {
     QString at = cleanRoot;
     auto* top = new QListWidgetItem(open, cleanRoot, this);
     top->setData(Qt::UserRole, cleanRoot);
+    top->setData(kOpenRole, true);
     for (int i = 0; i < parts.size(); ++i) {
         at = (at.endsWith(u'/') ? at : at + u'/') + parts[i];
         auto* item = new QListWidgetItem(open, indent(i + 1) + parts[i], this);
         item->setData(Qt::UserRole, at);
+        item->setData(kOpenRole, true);
     }
     const int current = count() - 1;
     const QStringList subs = listNames(path_, {}, QDir::Dirs | QDir::NoDotAndDotDot);
@@ -64,6 +68,20 @@ void FolderList::fill() {
         item->setData(Qt::UserRole, base + s);
     }
     setCurrentRow(current);
+}
+
+void FolderList::lookUpIcons() {
+    if (!open_.isNull()) return;
+    open_ = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    closed_ = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    showIcons();
+}
+
+void FolderList::showIcons() {
+    for (int i = 0; i < count(); ++i) {
+        QListWidgetItem* it = item(i);
+        it->setIcon(it->data(kOpenRole).toBool() ? open_ : closed_);
+    }
 }
 
 }  // namespace razo

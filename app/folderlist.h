@@ -25,8 +25,13 @@ signals:
 
 private:
     void fill();
+    void lookUpIcons();
+    void showIcons();
     QString path_;
-    QIcon open_, closed_;  // looked up in the icon theme once, not on every fill
+    // Looked up in the icon theme once, not on every fill, and only once the window is
+    // up: the theme search took a tenth of the time until the window first appeared.
+    // Until then the entries have no icon.
+    QIcon open_, closed_;
 };
 
 }  // namespace razo

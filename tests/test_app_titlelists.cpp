@@ -2,6 +2,7 @@
 // the panel comes back and when the current folder is opened again; names cut off
 // show in full as a tooltip; the drive list offers the home folder.
 #include <QHelpEvent>
+#include <QStyle>
 
 #include "app/folderlist.h"
 #include "test_app_window_support.h"
@@ -53,6 +54,27 @@ private slots:
         QCOMPARE(namesIn(control<QListWidget>(w, "File1")), (QStringList{"added.kif", "game.csa"}));
         QCOMPARE(selectedName(control<QListWidget>(w, "File1")), QString("game.csa"));
         QCOMPARE(control<QLabel>(w, "Label3")->text(), QString("【研究会】 甲 - 乙(4手)"));
+    }
+
+    // The folder icons come once the window is up (their theme search waits for it), the
+    // open folder's on the chain down to the current folder, the closed one on its
+    // subfolders, and a list filled again later has them at once.
+    void folderIconsOnceUp() {
+        Form1& w = open();
+        QVERIFY(QDir(rec()).mkdir("sub"));
+        reopenCurrentFolder();
+        auto* dir = control<razo::FolderList>(w, "Dir1");
+        QTRY_VERIFY(!dir->item(0)->icon().isNull());
+        const QIcon open = dir->style()->standardIcon(QStyle::SP_DirOpenIcon);
+        const QIcon closed = dir->style()->standardIcon(QStyle::SP_DirClosedIcon);
+        const auto same = [](const QIcon& a, const QIcon& b) {
+            return a.pixmap(16).toImage() == b.pixmap(16).toImage();
+        };
+        QVERIFY(!same(open, closed));
+        const int current = dir->currentRow();
+        QVERIFY(current >= 0 && current + 1 < dir->count());
+        for (int i = 0; i < dir->count(); ++i)
+            QVERIFY2(same(dir->item(i)->icon(), i <= current ? open : closed), qPrintable(dir->item(i)->text()));
     }
 
     // Opening the folder shown again reads it again; a chosen record that is gone
