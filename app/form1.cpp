@@ -60,11 +60,14 @@ Form1::Form1(const QString& iniPath, QWidget* parent)
     QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
     QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
     // The window manager's sizes only: a 256-pixel icon costs the start a decode and a
-    // large window property, and the desktop entry's icon serves the big views.
-    QIcon icon;
-    for (const int size : {16, 32, 48, 64})
-        icon.addFile(QStringLiteral(":/assets/icon-%1.png").arg(size), QSize(size, size));
-    setWindowIcon(icon);
+    // large window property, and the desktop entry's icon serves the big views. Set once
+    // the window is up, as the four decodes are not needed to show it.
+    QTimer::singleShot(0, this, [this] {
+        QIcon icon;
+        for (const int size : {16, 32, 48, 64})
+            icon.addFile(QStringLiteral(":/assets/icon-%1.png").arg(size), QSize(size, size));
+        setWindowIcon(icon);
+    });
     buildControls();
     wireUi();
     wireCoach();

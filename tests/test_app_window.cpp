@@ -83,7 +83,7 @@ private slots:
         QCOMPARE(w.width(), 533);
         QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
         QCOMPARE(w.windowTitle(), QString("razo"));
-        QVERIFY(!w.windowIcon().isNull());
+        QTRY_VERIFY(!w.windowIcon().isNull());  // set once the window is up
         QCOMPARE(w.font().family(), QString("ＭＳ ゴシック"));
         QCOMPARE(w.font().pointSize(), 9);
         for (int n = 0; n < 2; ++n) QCOMPARE(standList(w, n)->font().family(), QString("ＭＳ Ｐゴシック"));
