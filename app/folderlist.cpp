@@ -74,10 +74,6 @@ void FolderList::lookUpIcons() {
     if (!open_.isNull()) return;
     open_ = style()->standardIcon(QStyle::SP_DirOpenIcon);
     closed_ = style()->standardIcon(QStyle::SP_DirClosedIcon);
-    showIcons();
-}
-
-void FolderList::showIcons() {
     for (int i = 0; i < count(); ++i) {
         QListWidgetItem* it = item(i);
         it->setIcon(it->data(kOpenRole).toBool() ? open_ : closed_);

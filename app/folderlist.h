@@ -26,7 +26,6 @@ signals:
 private:
     void fill();
     void lookUpIcons();
-    void showIcons();
     QString path_;
     // Looked up in the icon theme once, not on every fill, and only once the window is
     // up: the theme search took a tenth of the time until the window first appeared.

@@ -87,8 +87,8 @@ QPoint spriteBox(const Game& st, const Picture& pic, int bax, int bay);
 // The backdrop of orientation rev for a board whose sprites can touch pieceArea.
 Backdrop makeBackdrop(const QImage& board, const QRect& pieceArea, int rev);
 
-// markSquare without the range check, as markdest frames whatever digits a move holds:
-// what showPicture draws again of a frame asked while the picture was offscreen.
+// markSquare without the range check, as markdest frames whatever digits a move holds
+// (and showPicture draws again a frame asked while the picture was offscreen).
 void markFrame(const Game& st, Picture& pic, int file, int rank, Mark kind);
 
 // Lets the documented font names find the IPA fonts; safe to call more than once.

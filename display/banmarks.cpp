@@ -24,8 +24,10 @@ bool onBoard(int file, int rank) { return file >= 1 && file <= 9 && rank >= 1 &&
 // The faintness of a lifted piece: enough to recognise it, clearly not a piece.
 constexpr double kLiftedOpacity = 0.35;
 
+}  // namespace
+
 // markSquare without the range check: markdest frames whatever digits the move holds.
-void frameSquare(const Game& st, Picture& pic, int file, int rank, Mark kind) {
+void markFrame(const Game& st, Picture& pic, int file, int rank, Mark kind) {
     if (onBoard(file, rank)) pic.marks.push_back({file * 10 + rank, kind});
     if (pic.offscreen) {
         pic.pending.frames.push_back({file, rank, st.rev(), kind, {}});
@@ -51,14 +53,8 @@ void frameSquare(const Game& st, Picture& pic, int file, int rank, Mark kind) {
     }
 }
 
-}  // namespace
-
 void markSquare(const Game& st, Picture& pic, int file, int rank, Mark kind) {
-    if (onBoard(file, rank)) frameSquare(st, pic, file, rank, kind);
-}
-
-void markFrame(const Game& st, Picture& pic, int file, int rank, Mark kind) {
-    frameSquare(st, pic, file, rank, kind);
+    if (onBoard(file, rank)) markFrame(st, pic, file, rank, kind);
 }
 
 // The piece is blitted onto a copy of the square as a redraw would draw it; the
@@ -101,7 +97,7 @@ void markdest(const Game& st, Picture& pic) {
     const QString& m = st.moves[size_t(st.tesu)];
     const std::optional<int> tx = cintAt(m, 4), ty = cintAt(m, 5);
     if (!tx || !ty) return;
-    frameSquare(st, pic, *tx, *ty, Mark::LastMove);
+    markFrame(st, pic, *tx, *ty, Mark::LastMove);
 }
 
 }  // namespace razo

@@ -3,7 +3,6 @@
 // engine against the position it is played in.
 #include "core/formats/ki2.h"
 
-#include "core/formats/decode.h"
 #include "core/formats/kifhead.h"
 #include "core/rules/textrules.h"
 
@@ -128,10 +127,7 @@ LoadResult loadKi2Text(Game& st, QStringView text, const QString& file, const Lo
 }
 
 LoadResult loadKi2Bytes(Game& st, const QByteArray& bytes, const QString& file, const LoadOptions& opt) {
-    const DecodedText d = decodeRecordText(bytes);
-    LoadResult r = loadKi2Text(st, d.text, file, opt);
-    if (d.damaged) st.extras.notices.append(kDamagedText);
-    return r;
+    return loadKifFamilyBytes(st, bytes, file, opt, loadKi2Text);
 }
 
 }  // namespace razo

@@ -3,7 +3,6 @@
 // heading, after which lines only fill the variations.
 #include "core/formats/kif.h"
 
-#include "core/formats/decode.h"
 #include "core/gamepos.h"
 #include "core/formats/kifhead.h"
 #include "core/notation.h"
@@ -248,10 +247,7 @@ LoadResult loadKifText(Game& st, QStringView text, const QString& file, const Lo
 }
 
 LoadResult loadKifBytes(Game& st, const QByteArray& bytes, const QString& file, const LoadOptions& opt) {
-    const DecodedText d = decodeRecordText(bytes);
-    LoadResult r = loadKifText(st, d.text, file, opt);
-    if (d.damaged) st.extras.notices.append(kDamagedText);
-    return r;
+    return loadKifFamilyBytes(st, bytes, file, opt, loadKifText);
 }
 
 }  // namespace razo

@@ -1,5 +1,6 @@
 #include "core/formats/kifhead.h"
 
+#include "core/formats/decode.h"
 #include "core/gamepos.h"
 #include "core/formats/ki2quick.h"
 #include "core/komamove.h"
@@ -398,6 +399,14 @@ LoadResult finishKifLoad(Game& st, KifHeader& head, const std::optional<LoadResu
     }
     st.lastfile = file;
     return result;
+}
+
+LoadResult loadKifFamilyBytes(Game& st, const QByteArray& bytes, const QString& file, const LoadOptions& opt,
+                              KifTextReader readText) {
+    const DecodedText d = decodeRecordText(bytes);
+    LoadResult r = readText(st, d.text, file, opt);
+    if (d.damaged) st.extras.notices.append(kDamagedText);
+    return r;
 }
 
 }  // namespace razo

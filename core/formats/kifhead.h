@@ -137,4 +137,10 @@ private:
 LoadResult finishKifLoad(Game& st, KifHeader& head, const std::optional<LoadResult>& stop,
                          const QString& file);
 
+// The start both share: the file's bytes decoded and handed to readText (loadKifText or
+// loadKi2Text); text that decoded with damage is said in the record's notices.
+using KifTextReader = LoadResult (*)(Game&, QStringView, const QString&, const LoadOptions&);
+LoadResult loadKifFamilyBytes(Game& st, const QByteArray& bytes, const QString& file, const LoadOptions& opt,
+                              KifTextReader readText);
+
 }  // namespace razo
