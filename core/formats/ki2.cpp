@@ -120,10 +120,7 @@ struct Ki2Reader {
 }  // namespace
 
 LoadResult loadKi2Text(Game& st, QStringView text, const QString& file, const LoadOptions& opt) {
-    Ki2Reader reader(st, file);
-    reader.head.begin(opt);
-    eachLine(text, [&](QStringView line, int lineNo) { return reader.line(line, lineNo); });
-    return finishKifLoad(st, reader.head, reader.stop, file);
+    return readKifFamily<Ki2Reader>(st, text, file, opt);
 }
 
 LoadResult loadKi2Bytes(Game& st, const QByteArray& bytes, const QString& file, const LoadOptions& opt) {

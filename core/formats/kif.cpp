@@ -240,10 +240,7 @@ std::optional<Move> kifMoveOn(const Position& pos, QStringView token, int prevTo
 }
 
 LoadResult loadKifText(Game& st, QStringView text, const QString& file, const LoadOptions& opt) {
-    KifReader reader(st, file);
-    reader.head.begin(opt);
-    eachLine(text, [&](QStringView line, int lineNo) { return reader.line(line, lineNo); });
-    return finishKifLoad(st, reader.head, reader.stop, file);
+    return readKifFamily<KifReader>(st, text, file, opt);
 }
 
 LoadResult loadKifBytes(Game& st, const QByteArray& bytes, const QString& file, const LoadOptions& opt) {

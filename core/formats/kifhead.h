@@ -137,6 +137,16 @@ private:
 LoadResult finishKifLoad(Game& st, KifHeader& head, const std::optional<LoadResult>& stop,
                          const QString& file);
 
+// Both readers' walk over the text: a Reader(st, file) with a KifHeader `head`, a
+// line(text, lineNo) that returns false to stop, and the `stop` that says why.
+template <class Reader>
+LoadResult readKifFamily(Game& st, QStringView text, const QString& file, const LoadOptions& opt) {
+    Reader reader(st, file);
+    reader.head.begin(opt);
+    eachLine(text, [&](QStringView line, int lineNo) { return reader.line(line, lineNo); });
+    return finishKifLoad(st, reader.head, reader.stop, file);
+}
+
 // The start both share: the file's bytes decoded and handed to readText (loadKifText or
 // loadKi2Text); text that decoded with damage is said in the record's notices.
 using KifTextReader = LoadResult (*)(Game&, QStringView, const QString&, const LoadOptions&);
