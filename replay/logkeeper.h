@@ -19,7 +19,7 @@ class QTimer;
 
 namespace razo {
 
-struct Drill;
+class Drill;
 
 // The answer as the log keeps it.
 store::MoveResult moveResult(const MoveRecord& m, bool repeat = false);
