@@ -22,17 +22,8 @@ int markSide(QChar c) {
     }
 }
 
-struct Ki2Reader {
-    Game& st;
-    QString file;
-    KifHeader head;
-    PositionTrack track;
-    int lastTo = 0;
-    bool inVariation = false;
-    bool ended = false;
-    std::optional<LoadResult> stop;
-
-    Ki2Reader(Game& g, const QString& f) : st(g), file(f), head(g, QStringLiteral("KI2")) {}
+struct Ki2Reader : KifFamilyReader {
+    Ki2Reader(Game& g, const QString& f) : KifFamilyReader(g, f, QStringLiteral("KI2")) {}
 
     LoadResult badMove(int lineNo, QStringView mark, QStringView token, const QString& why) const {
         return loadFailure(QStringLiteral("棋譜ファイルの") + QString::number(lineNo) +

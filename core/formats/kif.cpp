@@ -114,17 +114,8 @@ std::optional<QStringView> numberedBody(QStringView line) {
     return line.sliced(i);
 }
 
-struct KifReader {
-    Game& st;
-    QString file;
-    KifHeader head;
-    PositionTrack track;
-    int lastTo = 0;
-    bool inVariation = false;
-    bool ended = false;  // the main line reached its ending
-    std::optional<LoadResult> stop;
-
-    KifReader(Game& g, const QString& f) : st(g), file(f), head(g, QStringLiteral("KIF")) {}
+struct KifReader : KifFamilyReader {
+    KifReader(Game& g, const QString& f) : KifFamilyReader(g, f, QStringLiteral("KIF")) {}
 
     std::optional<LoadResult> move(QStringView body, int lineNo, QStringView line) {
         if (auto e = head.start()) return e;

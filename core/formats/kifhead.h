@@ -137,8 +137,22 @@ private:
 LoadResult finishKifLoad(Game& st, KifHeader& head, const std::optional<LoadResult>& stop,
                          const QString& file);
 
-// Both readers' walk over the text: a Reader(st, file) with a KifHeader `head`, a
-// line(text, lineNo) that returns false to stop, and the `stop` that says why.
+// What both readers keep while they walk a record.
+struct KifFamilyReader {
+    Game& st;
+    QString file;
+    KifHeader head;
+    PositionTrack track;
+    int lastTo = 0;            // the previous move's destination, for 同
+    bool inVariation = false;  // past the first 変化 heading: lines only fill the variations
+    bool ended = false;        // the main line reached its ending
+    std::optional<LoadResult> stop;
+
+    KifFamilyReader(Game& g, const QString& f, const QString& format) : st(g), file(f), head(g, format) {}
+};
+
+// Both readers' walk over the text: a Reader(st, file), a KifFamilyReader with a
+// line(text, lineNo) that returns false to stop.
 template <class Reader>
 LoadResult readKifFamily(Game& st, QStringView text, const QString& file, const LoadOptions& opt) {
     Reader reader(st, file);
