@@ -67,8 +67,6 @@ void Form1::makeStudy() {
     const razo::Options o = razo::readOptions(optionsPath_);
     study_->sounds().setEnabled(o.komaoto);
     study_->sounds().setVolume(o.komaotoVolume);
-    // Loaded once the window is up, so the first move is heard on time.
-    QTimer::singleShot(0, study_, [v = study_] { v->sounds().prepare(); });
     connect(study_, &razo::StudyView::squareClicked, this, [this](int file, int rank) {
         st.mx = file;
         st.my = rank;

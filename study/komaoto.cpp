@@ -57,7 +57,8 @@ bool KomaOto::hasAudio() const {
 }
 
 void KomaOto::prepare() {
-    if (!enabled_ || !hasAudio()) return;
+    if (prepared_ || !enabled_ || !hasAudio()) return;
+    prepared_ = true;
     output()->load(0);
     output()->load(1);
 }

@@ -46,11 +46,14 @@ public:
     void removeListener(SoundListener* l);
 
     void play(PieceSound s);
-    // Loads both sounds now (when on and the machine has audio), so the first move is
-    // heard as soon as the later ones: a sound loaded on first play starts late.
+    // Loads both sounds now and opens the output's stream with a silent play (when on
+    // and the machine has audio; once a run), so the first move is heard as soon as the
+    // later ones and a sleeping output has woken by then.
     void prepare();
-    // Whether sounds reach a speaker on this machine.
+    // Whether sounds reach a speaker on this machine. Asking loads the sound module.
     bool hasAudio() const;
+    // Whether the sound module has been looked for (and loaded, where it is) yet.
+    bool outputLoaded() const { return loaded_; }
 
 signals:
     // A sound has started at the speaker (never without an audio output).
@@ -65,6 +68,7 @@ private:
     std::vector<SoundListener*> listeners_;
     mutable std::unique_ptr<SoundOutput> output_;
     mutable bool loaded_ = false;
+    bool prepared_ = false;
 };
 
 }  // namespace razo

@@ -122,9 +122,12 @@ StudyView::StudyView(QWidget* parent)
     connect(resume_, &QPushButton::clicked, this, &StudyView::backToGame);
     connect(panel_, &MovePanel::lineClicked, this, &StudyView::lineClicked);
     // While a ply is read, a click on the board or a stand only brings the game back:
-    // the position under it is not the one being played.
+    // the position under it is not the one being played. A piece taken in hand opens the
+    // sound output, so the coming move is heard at once (a few ms, once a run), while a
+    // view where nothing is moved never maps Qt Multimedia and its libraries.
     connect(board_, &StudyBoard::squareClicked, this, [this](int file, int rank) {
         if (reading_) return backToGame();
+        sounds_.prepare();
         emit squareClicked(file, rank);
     });
     connect(board_, &StudyBoard::cancelled, this, [this] {
@@ -134,6 +137,7 @@ StudyView::StudyView(QWidget* parent)
     for (StudyStand* s : stands_)
         connect(s, &StudyStand::pieceClicked, this, [this, s](PieceType t) {
             if (reading_) return backToGame();
+            sounds_.prepare();
             emit standClicked(s->owner(), t);
         });
 }

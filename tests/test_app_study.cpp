@@ -46,9 +46,9 @@ class AppStudy : public QObject, public Scene {
         return w_->centralWidget()->size() == QSize(533, 523) && w_->minimumSize() == w_->maximumSize() &&
                !(w_->windowFlags() & Qt::WindowMaximizeButtonHint) && control<QWidget>(*w_, "Picture1")->isVisible();
     }
-    void useOptions(bool study, bool quiz = false) {
+    void useOptions(bool study, bool quiz = false, bool sound = false) {
         razo::Options o;
-        o.komaoto = false;
+        o.komaoto = sound;
         o.view = study ? 1 : 0;
         o.mode = quiz ? 1 : 0;
         QVERIFY(razo::writeOptions(razo::optionsPath(ini()), o));
@@ -103,6 +103,7 @@ void AppStudy::switchMidGame() {
     view()->sounds().setEnabled(true);
     view()->sounds().addListener(&c);
     studyClick(2, 7);
+    QVERIFY(view()->sounds().outputLoaded());
     QCOMPARE(c.put, 0);
     QCOMPARE(view()->board()->position().at(makeSquare(2, 7)), makePiece(razo::Black, razo::Pawn));
     studyClick(2, 6);
@@ -141,14 +142,19 @@ void AppStudy::titlePanelChoice() {
 }
 
 // A drop through the study stand: the piece is lifted (shown on its stand as lifted),
-// then put down on the square; the game goes on to the reply.
+// then put down on the square; the game goes on to the reply. With 駒音 on, the sound
+// module is loaded when the piece is taken in hand, not when the view comes up.
 void AppStudy::dropFromTheStand() {
-    useOptions(true);
+    useOptions(true, false, true);
     open();
     start("drop.csa", false, false, "0");
     QVERIFY(view()->isVisible());
+    QVERIFY(view()->sounds().enabled());
+    QTest::qWait(50);
+    QVERIFY(!view()->sounds().outputLoaded());
     QCOMPARE(view()->stand(razo::Black)->entries().size(), 1);
     standClick(razo::Black, 0);
+    QVERIFY(view()->sounds().outputLoaded());
     QCOMPARE(w_->game().held(), QStringLiteral("+KA"));
     QCOMPARE(view()->stand(razo::Black)->lifted(), razo::Bishop);
     QCOMPARE(view()->stand(razo::Black)->entries().size(), 1);  // still shown, as lifted
