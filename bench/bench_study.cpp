@@ -173,7 +173,7 @@ BENCHMARK(BM_StudyCopy)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // The sound of a move: from the call that plays it until it is heard, i.e. until the
 // first loud samples come out of the sound server's monitor of the output (parec
 // reading it with a 2 ms buffer, so the figure is an upper bound). Arg 0: the sounds
-// loaded beforehand, as the study view does once its window is up; arg 1: loaded by
+// loaded beforehand, as the study view does when a piece is first taken in hand; arg 1: loaded by
 // the first play itself. Median and worst are counters, in ms. Needs a PulseAudio
 // server (bench/run.sh starts one with a null sink) and parec; skipped without them.
 void BM_KomaOtoLatency(benchmark::State& state) {
@@ -216,8 +216,9 @@ void BM_KomaOtoLatency(benchmark::State& state) {
         if (cold || ms.empty()) {
             oto = std::make_unique<razo::KomaOto>();
             if (!cold) {
-                // Opening the output's stream takes about a second on the first use;
-                // the player's first move comes later than that after the window opens.
+                // The bench's sound server holds back the first sound of its run for
+                // about 1.5 s whoever plays it (paplay as well), so the wait keeps
+                // that delay, the server's and not razo's, out of the figure.
                 oto->prepare();
                 settle(2000);
             }
