@@ -2,7 +2,9 @@
 // Placing controls at their documented pixel positions, shared by the window's screens.
 #include <QGroupBox>
 #include <QLabel>
+#include <QPixmap>
 #include <QString>
+#include <utility>
 
 namespace razo::controls {
 
@@ -22,6 +24,23 @@ inline QLabel* label(QWidget* parent, const char* name, const QString& text, int
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return l;
 }
+
+// A picture decoded when its label is first painted, not when it is built: a screen
+// that is never seen (the title panel of a record opened from the command line, the
+// documented board beneath the study view) never holds its artwork.
+class ArtLabel : public QLabel {
+public:
+    ArtLabel(QString resource, QWidget* parent) : QLabel(parent), resource_(std::move(resource)) {}
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        if (pixmap().isNull()) setPixmap(QPixmap(resource_));
+        QLabel::paintEvent(e);
+    }
+
+private:
+    QString resource_;
+};
 
 // A group whose caption sits on its border line, so the documented child positions
 // (measured from the group's top edge) clear the caption.

@@ -15,7 +15,6 @@ constexpr int kOpenRole = Qt::UserRole + 1;  // an ancestor or the current folde
 
 FolderList::FolderList(QWidget* parent) : QListWidget(parent) {
     setUniformItemSizes(true);
-    QTimer::singleShot(0, this, [this] { lookUpIcons(); });
     connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
         // A copy: setPath rebuilds the list and deletes item.
         const QString target = item->data(Qt::UserRole).toString();
@@ -68,6 +67,11 @@ void FolderList::fill() {
         item->setData(Qt::UserRole, base + s);
     }
     setCurrentRow(current);
+}
+
+void FolderList::paintEvent(QPaintEvent* e) {
+    if (open_.isNull()) QTimer::singleShot(0, this, [this] { lookUpIcons(); });
+    QListWidget::paintEvent(e);
 }
 
 void FolderList::lookUpIcons() {

@@ -23,13 +23,17 @@ public:
 signals:
     void pathChanged(const QString& path);
 
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
 private:
     void fill();
     void lookUpIcons();
     QString path_;
-    // Looked up in the icon theme once, not on every fill, and only once the window is
-    // up: the theme search took a tenth of the time until the window first appeared.
-    // Until then the entries have no icon.
+    // Looked up in the icon theme once, not on every fill, and only after the list is
+    // first painted: the theme search took a tenth of the time until the window first
+    // appeared, and a title panel never seen (a record opened from the command line)
+    // needs none. Until then the entries have no icon.
     QIcon open_, closed_;
 };
 

@@ -12,6 +12,7 @@
 
 namespace razo {
 
+using controls::ArtLabel;
 using controls::kPGothic;
 using controls::label;
 using controls::place;
@@ -28,8 +29,7 @@ GameScreen::GameScreen(Game& st, Picture& pic, QWidget* parent) : QWidget(parent
     Label4[0]->setAlignment(Qt::AlignRight | Qt::AlignTop);
     for (QListWidget* l : List1) l->setFont(standFont);
 
-    Image1 = label(this, "Image1", QString(), 76, 436, 378, 75);
-    Image1->setPixmap(QPixmap(QStringLiteral(":/assets/guide.png")));
+    Image1 = place(new ArtLabel(QStringLiteral(":/assets/guide.png"), this), "Image1", 76, 436, 378, 75);
     Image1->setScaledContents(true);
     Label2 = label(this, "Label2", QStringLiteral("ようこそ！"), 84, 448, 361, 57);
     Label2->setFont(QFont(kPGothic, 12, QFont::Bold));

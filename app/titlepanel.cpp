@@ -27,6 +27,7 @@
 
 namespace razo {
 
+using controls::ArtLabel;
 using controls::group;
 using controls::label;
 using controls::place;
@@ -84,8 +85,7 @@ void TitlePanel::build() {
     Check1 = place(new QCheckBox(QStringLiteral("棋譜の情報を読み込む"), this), "Check1", 8, 472, 177, 13);
     Label3 = label(this, "Label3", QString(), 8, 488, 513, 21);
 
-    Image2 = label(this, "Image2", QString(), 392, 16, 133, 461);
-    Image2->setPixmap(QPixmap(QStringLiteral(":/assets/title.png")));
+    Image2 = place(new ArtLabel(QStringLiteral(":/assets/title.png"), this), "Image2", 392, 16, 133, 461);
     Image2->setScaledContents(true);
     Label5 = label(this, "Label5", QStringLiteral("razo\nver " RAZO_VERSION), 396, 448, 125, 29);
     Label5->setAlignment(Qt::AlignRight | Qt::AlignTop);

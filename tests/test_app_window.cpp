@@ -90,7 +90,8 @@ private slots:
         QCOMPARE(control<QLabel>(w, "Label2")->font().pointSize(), 12);
         QVERIFY(control<QLabel>(w, "Label2")->font().bold());
         QVERIFY(control<QLabel>(w, "Label4_0")->alignment() & Qt::AlignRight);
-        QVERIFY(!control<QLabel>(w, "Image1")->pixmap().isNull());
+        // The artwork is decoded when its screen is first painted: the title's now, the
+        // guidance's (beneath the title panel) once a game shows the game screen.
         QVERIFY(!control<QLabel>(w, "Image2")->pixmap().isNull());
         QVERIFY(control<QLabel>(w, "Picture2")->isHidden());
         QCOMPARE(control<QLabel>(w, "Picture2")->size(), QSize(344, 288));
@@ -101,6 +102,8 @@ private slots:
         QCOMPARE(control<QAction>(w, "m_ende")->text(), QString("終了する"));
         QVERIFY(control<QAction>(w, "m_dummy2")->isSeparator());
         QCOMPARE(control<QAction>(w, "m_about")->text(), QString("about"));
+        start("game.csa", false, false);
+        QTRY_VERIFY(!control<QLabel>(w, "Image1")->pixmap().isNull());
     }
 
     // The title panel lies over the whole game screen until a game starts.
