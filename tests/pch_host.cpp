@@ -1,0 +1,1 @@
+// Hosts the precompiled header that the tests of one layer share.
