@@ -1,6 +1,6 @@
 // The board widget: what it paints while held and after showNow, and that showing
 // the picture costs no copy of it: redraws alternate between two pixel buffers.
-#include <QtTest>
+#include <QTest>
 #include <set>
 
 #include "app/boardview.h"

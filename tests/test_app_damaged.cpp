@@ -8,7 +8,8 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QDirIterator>
+#include <QTest>
 #include <csignal>
 #include <memory>
 #include <sys/resource.h>

@@ -2,7 +2,7 @@
 // session asks a due item at its own position from the side that plays it and moves
 // that item alone; two move orders reaching one position share one item.
 #include <QTableWidget>
-#include <QtTest>
+#include <QTest>
 
 #include "replay/logkeeper.h"
 #include "app/stats.h"

@@ -3,7 +3,7 @@
 // leaves the record's line when the player does, and the end says whether it was
 // solved in the intended length; the two title panel boxes and the options file.
 #include <QSettings>
-#include <QtTest>
+#include <QTest>
 
 #include "core/drill.h"
 #include "core/gamepos.h"

@@ -5,7 +5,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include "app/boardview.h"
 #include "app/gamescreen.h"

@@ -1,7 +1,8 @@
 // The modal seam: preset answers come first and in order, then the answerer; every
 // text asked is logged, answered or not; the real box is reached only when neither
 // answers (the window tests cover that box itself).
-#include <QtTest>
+#include <QTest>
+#include <QTimer>
 
 #include "app/modal.h"
 

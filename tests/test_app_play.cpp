@@ -1,7 +1,7 @@
 // Whole real records (a lance-handicap game by hand, an even game by advancing) played through the real
 // window: every move by hand with pointer moves, presses and stand clicks, and the advance button from start
 // to end. The final position must be the one the record itself leads to.
-#include <QtTest>
+#include <QTest>
 #include <algorithm>
 
 #include "core/komamove.h"

@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <QSettings>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 #include "core/pieces.h"
 #include "replay/quiz.h"

@@ -1,7 +1,7 @@
 // The trainer's options file: what is written reads back, and a damaged or missing
 // value reads as its default.
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "app/options.h"
 

@@ -1,7 +1,7 @@
 // The command-line checker on every format: the same game written as CSA, KIF and
 // KI2 prints the same move count and the same final position.
 #include <QProcess>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -3,7 +3,7 @@
 // records kept in the repository are always walked; the whole collection beside the
 // repository only when it is there.
 #include <QDirIterator>
-#include <QtTest>
+#include <QTest>
 
 #include "core/formats/boardtext.h"
 #include "core/komamove.h"

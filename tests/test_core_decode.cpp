@@ -1,5 +1,5 @@
 // Record bytes to lines: the encodings and line ends found in real files.
-#include <QtTest>
+#include <QTest>
 
 #include <QDirIterator>
 #include <QRandomGenerator>

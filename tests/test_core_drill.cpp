@@ -1,7 +1,7 @@
 // Drilling a tree's lines: the lines and their keys, the reply chosen where the other
 // side branches (a table of cases), every line reached within as many sessions as there
 // are lines, coverage, and the key that makes two move orders one item.
-#include <QtTest>
+#include <QTest>
 
 #include "core/drill.h"
 #include "core/rules/usimove.h"

@@ -1,6 +1,6 @@
 // Which encoding a record's bytes are read in: the guess real files need, including
 // files whose declaration is wrong.
-#include <QtTest>
+#include <QTest>
 
 #include "core/formats/decode.h"
 

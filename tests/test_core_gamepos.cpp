@@ -1,7 +1,7 @@
 // Where the trainer's Game meets the rules engine: the position of a loaded record,
 // move strings read and written, and a whole record replayed for impossible moves and
 // fouls.
-#include <QtTest>
+#include <QTest>
 
 #include "core/gamepos.h"
 #include "core/rules/position.h"

@@ -1,6 +1,7 @@
 // The typed tree a loaded record is read into: main line, variations in the right
 // place, comments, think times and 同, from every reader.
-#include <QtTest>
+#include <QDirIterator>
+#include <QTest>
 #include <algorithm>
 
 #include "core/gametree.h"

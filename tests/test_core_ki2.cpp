@@ -1,6 +1,6 @@
 // The KI2 reader: moves in standard notation resolved against the position, several
 // to a line, with the header, endings, comments and variations KIF records share.
-#include <QtTest>
+#include <QTest>
 
 #include "core/formats/ki2.h"
 

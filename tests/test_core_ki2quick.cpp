@@ -2,7 +2,7 @@
 // every position is written in standard notation and read back both ways; the
 // shortcut either leaves the token to the full reader or finds the same move.
 #include <QDirIterator>
-#include <QtTest>
+#include <QTest>
 
 #include "core/gamepos.h"
 #include "core/formats/ki2quick.h"

@@ -1,6 +1,6 @@
 // The KIF reader: every construct of a move line, the header and the diagram, the
 // endings, comments and variations, and the refusals, each with its exact result.
-#include <QtTest>
+#include <QTest>
 
 #include "core/formats/kif.h"
 

@@ -1,6 +1,6 @@
 // Playing record moves on the board, and regrouping a stand.
 #include <QRandomGenerator>
-#include <QtTest>
+#include <QTest>
 
 #include "core/formats/boardtext.h"
 #include "core/komamove.h"

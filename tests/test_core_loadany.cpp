@@ -1,7 +1,7 @@
 // One entry for every format: the reader picked by the name or the text, the refusal
 // of files that are no record, the same game in CSA, KIF and KI2, and damaged files.
 #include <QRandomGenerator>
-#include <QtTest>
+#include <QTest>
 
 #include "core/formats/boardtext.h"
 #include "core/formats/loadany.h"

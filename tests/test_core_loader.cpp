@@ -1,5 +1,5 @@
 // The record loader: line rules, placements, messages and the state a load leaves.
-#include <QtTest>
+#include <QTest>
 
 #include "core/formats/boardtext.h"
 #include "core/formats/record.h"

@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QHash>
 #include <QProcess>
-#include <QtTest>
+#include <QTest>
 #include <algorithm>
 
 #include "core/rules/mate.h"

@@ -2,7 +2,7 @@
 // reading KI2 tokens back, by table and by a round trip over every legal move of
 // positions met in random games.
 #include <QRandomGenerator>
-#include <QtTest>
+#include <QTest>
 
 #include "core/gamepos.h"
 #include "core/notation.h"

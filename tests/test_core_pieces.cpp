@@ -1,5 +1,5 @@
 // Piece texts, move text, and the starting position.
-#include <QtTest>
+#include <QTest>
 
 #include "core/formats/boardtext.h"
 #include "core/pieces.h"

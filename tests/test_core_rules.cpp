@@ -3,7 +3,7 @@
 // for this test, the drop and promotion rules one by one, make/unmake and SFEN.
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QtTest>
+#include <QTest>
 #include <algorithm>
 #include <vector>
 

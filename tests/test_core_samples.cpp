@@ -3,7 +3,7 @@
 // variations; SOURCES.md names where each came from.
 #include <QDir>
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 #include "core/gametree.h"
 #include "core/formats/loadany.h"

@@ -1,5 +1,5 @@
 // The shared text rules: number scan, digit conversion, rounding.
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 #include <limits>

@@ -2,7 +2,7 @@
 // pieces, and telling a problem from a game by its header; then the problems of the
 // shared collection, when it is there.
 #include <QDir>
-#include <QtTest>
+#include <QTest>
 
 #include "core/gamepos.h"
 #include "core/formats/kif.h"

@@ -6,7 +6,7 @@
 // refused, which interpositions are useless, and the choice among equal defences.
 #include <QFile>
 #include <QHash>
-#include <QtTest>
+#include <QTest>
 
 #include "core/rules/mate.h"
 #include "core/tsume.h"

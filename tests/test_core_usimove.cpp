@@ -1,5 +1,5 @@
 // USI move text: reading against the legal moves of a position, and writing back.
-#include <QtTest>
+#include <QTest>
 
 #include "core/rules/position.h"
 #include "core/rules/usimove.h"

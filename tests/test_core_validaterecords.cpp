@@ -3,7 +3,7 @@
 // named here. The records kept in the repository are always walked; the whole
 // collection beside the repository only when it is there.
 #include <QDirIterator>
-#include <QtTest>
+#include <QTest>
 
 #include "core/formats/record.h"
 #include "core/validate.h"

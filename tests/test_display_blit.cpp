@@ -1,7 +1,7 @@
 // One sprite blit, pixel by pixel: which sheet pixels each of the 38x41 pixels is
 // read from, and that each becomes (picture AND mask) XOR sprite.
 #include <QRandomGenerator>
-#include <QtTest>
+#include <QTest>
 
 #include "display/banpicture.h"
 

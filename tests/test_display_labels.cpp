@@ -2,7 +2,7 @@
 // starting from the board with its labels drawn once gives exactly what drawing the
 // text over the pieces would.
 #include <QRandomGenerator>
-#include <QtTest>
+#include <QTest>
 
 #include "display/banpicture.h"
 

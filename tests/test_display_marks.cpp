@@ -1,6 +1,6 @@
 // The frames a redraw can carry (last move, hint, wrong click, lifted piece) and the
 // faint lifted piece: which pixels each touches in either orientation, and nothing else.
-#include <QtTest>
+#include <QTest>
 
 #include "display/banpicture.h"
 

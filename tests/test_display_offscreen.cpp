@@ -1,7 +1,7 @@
 // A picture left offscreen (the study view over the documented board) keeps only what
 // it was asked to draw; shown again it must hold exactly the pixels and frames it
 // would have had if it had been drawn all along.
-#include <QtTest>
+#include <QTest>
 
 #include "display/bancache.h"
 #include "display/banpicture.h"

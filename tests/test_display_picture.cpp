@@ -1,7 +1,7 @@
 // The board picture: sprite indices, where and from which sheet cell a piece is drawn,
 // the error for an unknown piece, and the redraw of whole positions.
 #include <QRandomGenerator>
-#include <QtTest>
+#include <QTest>
 
 #include "display/banpicture.h"
 

@@ -1,5 +1,5 @@
 // Pointer pixel to square, and the yellow frame on the last move's destination.
-#include <QtTest>
+#include <QTest>
 
 #include "display/banpicture.h"
 

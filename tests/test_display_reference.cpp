@@ -4,7 +4,7 @@
 // orientation table, then the labels as text. Every pixel must agree.
 #include <QPainter>
 #include <QRandomGenerator>
-#include <QtTest>
+#include <QTest>
 
 #include "display/banpicture.h"
 

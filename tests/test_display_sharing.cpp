@@ -1,7 +1,7 @@
 // The picture while the board widget shows it: the widget keeps a shallow copy of the
 // image it painted, and a redraw must neither change those pixels nor pay for a copy
 // of them.
-#include <QtTest>
+#include <QTest>
 #include <set>
 
 #include "display/banpicture.h"

@@ -1,6 +1,6 @@
 // The coach's judgement from given searches: the margin, mates, the mover's side, the
 // texts, and waiting for a missing score.
-#include <QtTest>
+#include <QTest>
 
 #include "core/rules/usimove.h"
 #include "engine/appraise.h"

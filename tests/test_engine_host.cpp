@@ -3,7 +3,7 @@
 // plies already known never searched again, and the engine going down and coming back.
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 #include <csignal>
 
 #include "core/rules/usimove.h"

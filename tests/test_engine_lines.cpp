@@ -1,6 +1,6 @@
 // Reading info and bestmove lines, and the order of scores: mates above every
 // centipawn figure, shorter mates first, and the turn taken into account once.
-#include <QtTest>
+#include <QTest>
 
 #include "engine/score.h"
 #include "engine/usiline.h"

@@ -2,7 +2,7 @@
 // fixed node budget on one thread gives a legal move and a score. Skipped otherwise.
 #include <QFileInfo>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include "core/rules/usimove.h"
 #include "engine/enginehost.h"

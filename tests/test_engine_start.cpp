@@ -3,7 +3,7 @@
 // shutdown of an engine that no longer reads.
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 #include <csignal>
 
 #include "engine/usiengine.h"

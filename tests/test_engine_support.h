@@ -1,7 +1,7 @@
 #pragma once
 // What the engine client's tests share: the scripted fake engine (razo-fake-usi) with
 // short waits, and small request helpers.
-#include <QtTest>
+#include <QTest>
 
 #include "engine/usiengine.h"
 

@@ -3,7 +3,7 @@
 // superseding an older one, "stop", and the commands razo sends.
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "core/rules/usimove.h"
 #include "engine/usiengine.h"

@@ -2,7 +2,7 @@
 // guidance hidden and named like the answer, which answers may be scheduled for
 // review, 同 in the documented mode's texts, and records cut short before a move that
 // cannot be played.
-#include <QtTest>
+#include <QTest>
 
 #include "core/formats/loadany.h"
 #include "core/pieces.h"

@@ -3,7 +3,7 @@
 // session) is shown to work through its plain calls and signals alone.
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "core/formats/loadany.h"
 #include "replay/logkeeper.h"

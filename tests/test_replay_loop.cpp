@@ -1,6 +1,6 @@
 // The training loop without a window: a recording interface stands in for it.
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "core/rules/textrules.h"
 #include "display/banpicture.h"

@@ -1,6 +1,6 @@
 // The trainer without a window: quiz mode, hints, results and summary, 戻る, the start
 // ply and putting a lifted piece back, through a recording interface.
-#include <QtTest>
+#include <QTest>
 
 #include "replay/quiz.h"
 #include "test_replay_support.h"

@@ -1,6 +1,6 @@
 // The review queue without a window: which items are asked, in which order, from which
 // side, and the items missed again shown once more at the end.
-#include <QtTest>
+#include <QTest>
 
 #include "replay/review.h"
 

@@ -3,7 +3,7 @@
 // temporary record file, and the records the tests share.
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 #include <deque>
 
 #include "display/banpicture.h"

@@ -3,7 +3,7 @@
 // every answer. The writers are razo-store-writer children.
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "store/log.h"
 #include "test_store_support.h"

@@ -2,7 +2,7 @@
 // name and a new log is started; a log that only cannot be used now is left alone
 // and the trainer goes on without it, every call a harmless no-op.
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 #include <unistd.h>
 
 #include "store/log.h"

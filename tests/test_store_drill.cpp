@@ -3,7 +3,7 @@
 // back with the record they were last asked in; answers wait while the log is locked;
 // and the lines' counters.
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "store/log.h"
 #include "test_store_support.h"

@@ -1,7 +1,7 @@
 // Knowing a record by its contents: what changes the hash and what does not, and
 // finding a moved or renamed record again in the folders razo has seen.
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "store/log.h"
 #include "store/recordhash.h"

@@ -2,7 +2,7 @@
 // are one entry, games without an answer are left out.
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "store/log.h"
 #include "test_store_support.h"

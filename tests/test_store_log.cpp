@@ -2,7 +2,7 @@
 // review items a scripted game leaves, the ladder over days, review sessions, the
 // lists 成績 shows and the CSV export.
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "store/log.h"
 #include "test_store_support.h"

@@ -2,7 +2,7 @@
 // full disk) wait in memory, in order, each with the time it was given, and are
 // written at the next answer, on flush() or when the log closes.
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "store/log.h"
 #include "test_store_support.h"

@@ -1,6 +1,6 @@
 // The review ladder: every answer kind at every rung, early answers, the in-session
 // repeat, and how a per-move result is classified.
-#include <QtTest>
+#include <QTest>
 
 #include "store/schedule.h"
 

@@ -1,7 +1,7 @@
 // The study board at device pixel ratios 1, 1.5 and 2: solid lines, equal squares, the
 // right square for a click in either orientation, and the last move's square.
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include "study/studyboard.h"
 

@@ -3,7 +3,7 @@
 // taken away, a lifted piece, the board turned, a new size or screen ratio) what it
 // paints is exactly what drawing everything from scratch paints.
 #include <QPainter>
-#include <QtTest>
+#include <QTest>
 #include <algorithm>
 #include <functional>
 #include <vector>

@@ -1,7 +1,7 @@
 // The evaluation graph: the clamped scale, the marks drawn where the plies are, and a
 // click naming the ply under it.
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include "study/evalgraph.h"
 

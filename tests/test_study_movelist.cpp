@@ -2,7 +2,7 @@
 // what is shown after each ply, and that nothing of a later ply is shown before it.
 #include <QPlainTextEdit>
 #include <QTextBlock>
-#include <QtTest>
+#include <QTest>
 
 #include "core/formats/loadany.h"
 #include "study/movelist.h"

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QLibrary>
 #include <QtEndian>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 #include "core/gamepos.h"

@@ -1,7 +1,7 @@
 // The study view's stands: one picture and a count for each kind held, in a fixed
 // order, drawn where a click finds them.
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include "study/studystand.h"
 
