@@ -1,5 +1,6 @@
 #include "app/enginedialog.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -74,6 +75,12 @@ EngineDialog::EngineDialog(const Options& o, QWidget* parent) : QDialog(parent),
     recordByTime->setObjectName(QStringLiteral("engineRecordByTime"));
     recordByNodes = new QRadioButton(QStringLiteral("ノード数"), this);
     recordByNodes->setObjectName(QStringLiteral("engineRecordByNodes"));
+    // Each pair its own group: radio buttons of one parent would otherwise be one choice.
+    for (auto [a, b] : {std::pair{byTime, byNodes}, std::pair{recordByTime, recordByNodes}}) {
+        auto* group = new QButtonGroup(this);
+        group->addButton(a);
+        group->addButton(b);
+    }
     (o.engineRecordByNodes ? recordByNodes : recordByTime)->setChecked(true);
     recordTime = spin(this, "engineRecordMoveTime", 100, Options::kMaxMoveTimeMs, o.engineRecordMoveTimeMs,
                       QStringLiteral(" ミリ秒"));
