@@ -35,9 +35,12 @@ void Coach::setHost(EngineHost* host) {
     disconnect(updated_);
     disconnect(availability_);
     host_ = host;
-    asked_now_.reset();
+    // The position asked stays asked: an engine that arrives after the game began (one
+    // started by the command line's game itself) reads it now.
     pending_.reset();
     fallback_.stop();
+    searching_.clear();
+    if (asked_now_) asked_now_->focused = false;
     if (!host_) return;
     updated_ = connect(host_, &EngineHost::updated, this,
                        [this](const QString& sfen, const AnalysisResult&) { onUpdated(sfen); });
@@ -47,9 +50,10 @@ void Coach::setHost(EngineHost* host) {
     availability_ = connect(host_, &EngineHost::availability, this, [this](bool up, const QString&) {
         if (up) focusAsked();
     });
+    focusAsked();
 }
 
-bool Coach::active() const { return host_ && host_->available(); }
+bool Coach::active() const { return host_ && host_->coming(); }
 
 void Coach::event(const TrainerEvent& e, const Game& st, const Trainer& tr) {
     if (e.kind != TrainerEvent::Asked) {
@@ -63,8 +67,8 @@ void Coach::event(const TrainerEvent& e, const Game& st, const Trainer& tr) {
     asked_now_.reset();
     pending_.reset();
     fallback_.stop();
-    // Read even while the engine is down: the host keeps the search for its restart.
-    if (!host_ || e.ply < 1 || e.ply > st.lasttesu || e.ply >= tr.plies.size()) return;
+    // Read even while the engine is starting or down: the host keeps the search for it.
+    if (e.ply < 1 || e.ply > st.lasttesu || e.ply >= tr.plies.size()) return;
     // The move as the trainer read it from the record at the start.
     const PlyInfo& asked = tr.plies[e.ply];
     if (asked.text.isEmpty()) return;

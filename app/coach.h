@@ -36,7 +36,8 @@ public:
     // How long a verdict may keep the player waiting before the record's is given.
     void setFallbackMs(int ms) { fallback_.setInterval(ms); }
 
-    // Whether the coach can judge now (an engine is up).
+    // Whether the coach judges: an engine is up, starting or restarting (a move made
+    // before it is up waits for its verdict within the fallback's bound).
     bool active() const;
     // Trainer::judgeOther while active.
     OtherVerdict judge(const Game& st, const Trainer& tr, const OtherMove& m);

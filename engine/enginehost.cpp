@@ -15,6 +15,8 @@ namespace {
 constexpr int kTries = 2;
 // Results kept for resultFor; an analysed record and a game's positions fit many times.
 constexpr int kMaxResults = 4096;
+// Plies given up in a row, with no value yet, before a record's analysis is ended.
+constexpr int kUnusableAfter = 3;
 
 // The SFEN the client sends for this text, "" when it does not read.
 QString normalized(const QString& sfen) {
@@ -53,6 +55,7 @@ bool EngineHost::start(const EngineSettings& s) {
     // New settings deserve their own verdict: a failure of the old ones is forgotten.
     if (up_ == true) setUp(false, QStringLiteral("エンジンを起動しなおしています。"));
     else up_.reset();
+    saidGivenUp_ = false;
     running_.reset();
     runningRequest_ = 0;
     if (!engine_.start(s)) {
@@ -65,16 +68,22 @@ bool EngineHost::start(const EngineSettings& s) {
 }
 
 // Silent, like the client: the program is closing or the user turned the engine off.
-void EngineHost::shutdown() {
-    engine_.shutdown();
+void EngineHost::shutdown(int waitMs) {
+    engine_.shutdown(waitMs);
     running_.reset();
     runningRequest_ = 0;
     up_.reset();
+    saidGivenUp_ = false;
 }
 
 bool EngineHost::available() const {
     const UsiEngine::State s = engine_.state();
     return s == UsiEngine::State::Ready || s == UsiEngine::State::Searching;
+}
+
+bool EngineHost::coming() const {
+    const UsiEngine::State s = engine_.state();
+    return s != UsiEngine::State::Off && s != UsiEngine::State::Failed;
 }
 
 QString EngineHost::engineName() const { return engine_.name(); }
@@ -117,9 +126,17 @@ std::optional<AnalysisResult> EngineHost::resultFor(const QString& sfen) const {
 
 void EngineHost::analyseRecord(const QString& recordHash, const QStringList& sfens, int64_t nodesPerPosition,
                                const QHash<int, PlyEval>& known) {
+    SearchLimits l;
+    l.nodes = std::max<int64_t>(1, nodesPerPosition);
+    analyseRecord(recordHash, sfens, l, known);
+}
+
+void EngineHost::analyseRecord(const QString& recordHash, const QStringList& sfens, const SearchLimits& perPosition,
+                               const QHash<int, PlyEval>& known) {
     record_ = RecordJob();
     record_.hash = recordHash;
-    record_.nodes = std::max<int64_t>(1, nodesPerPosition);
+    record_.limits = perPosition;
+    record_.limits.multiPv = 1;
     record_.active = true;
     record_.evals.resize(sfens.size());
     record_.failures.fill(0, sfens.size());
@@ -159,8 +176,7 @@ std::optional<EngineHost::Job> EngineHost::nextJob() {
     j.kind = Kind::Record;
     j.ply = record_.next;
     j.sfen = record_.sfens[j.ply];
-    j.limits.nodes = record_.nodes;
-    j.limits.multiPv = 1;
+    j.limits = record_.limits;
     return j;
 }
 
@@ -226,7 +242,7 @@ void EngineHost::onResult(const AnalysisResult& given, bool final) {
     schedule();
 }
 
-void EngineHost::onFailed(int request, const QString&) {
+void EngineHost::onFailed(int request, const QString& message) {
     if (!running_ || request != runningRequest_) return;
     const Job done = *std::exchange(running_, std::nullopt);
     runningRequest_ = 0;
@@ -239,6 +255,7 @@ void EngineHost::onFailed(int request, const QString&) {
             extras_.pop_front();
         break;
     case Kind::Record:
+        if (record_.active) record_.lastFault = message;
         finishPly(done.ply, std::nullopt);
         break;
     }
@@ -249,16 +266,32 @@ void EngineHost::finishPly(int ply, std::optional<PlyEval> e) {
     if (!record_.active || ply < 0 || ply >= record_.evals.size()) return;
     if (e) {
         record_.evals[ply] = e;
+        record_.gotAny = true;
+        record_.givenUp = 0;
         emit recordEvaluated(ply, e->score, e->best);
     } else if (++record_.failures[ply] < kTries) {
         return;  // tried again by the next schedule
+    } else {
+        ++record_.givenUp;
+    }
+    // Nothing usable from the first plies searched, or from the whole record: the engine
+    // gives no analysis of this record, and saying it finished would be a lie.
+    const bool complete = recordDone() >= record_.evals.size();
+    if (!record_.gotAny && record_.givenUp > 0 && (record_.givenUp >= kUnusableAfter || complete)) {
+        record_.active = false;
+        emit recordUnusable(record_.lastFault);
+        return;
     }
     emit recordProgress(recordDone(), int(record_.evals.size()));
 }
 
 void EngineHost::setUp(bool up, const QString& message) {
-    if (up_ == up) return;
+    // A give-up after earlier downs is news of its own: the state line must say that
+    // razo stopped trying.
+    const bool givenUp = !up && engine_.state() == UsiEngine::State::Failed;
+    if (up_ == up && !(givenUp && !saidGivenUp_)) return;
     up_ = up;
+    saidGivenUp_ = givenUp;
     emit availability(up, message);
 }
 
