@@ -24,7 +24,7 @@ private slots:
         QVERIFY(prepare());
         QVERIFY(putFile(rec() + "/opening.csa", kOpening));
         // One thread and a small hash, so the test leaves the machine's other core free.
-        QVERIFY(putFile(tmp_.filePath("razo-options.ini"), "[engine]\nthreads=1\nhash=16\n"));
+        QVERIFY(putFile(tmp_.filePath("razo-options.ini"), "[engine]\nthreads=1\nhash=16\nmovetime=1000\nrecordMovetime=300\n"));
     }
     void cleanup() {
         finish();
@@ -56,6 +56,10 @@ void AppCoachReal::judgesEqualAndBlunder() {
     QDir::setCurrent(rec());
     w_ = std::make_unique<Form1>(ini());
     Form1& w = *w_;
+    // A log of its own: the record's analysis is searched, not read back from an
+    // earlier row, so once it is done the engine has read the position asked too.
+    const QString log = tmp_.filePath(QStringLiteral("log-%1.sqlite").arg(QTest::currentDataTag()).replace(u' ', u'_'));
+    w.setLogPath(log);
     w.modal().setAnswerer([](const QString&, QMessageBox::StandardButtons) { return QMessageBox::Ok; });
     w.setPauseHook([](int) {});
     w.setSummaryHook([](const Summary&) { return false; });
@@ -64,7 +68,8 @@ void AppCoachReal::judgesEqualAndBlunder() {
     w.show();
     QTRY_COMPARE_WITH_TIMEOUT(w.game().tesu, 3, 5000);
     QCOMPARE(w.trainer().mode, Mode::Quiz);
-    // The player thinks while the engine reads the position (and then the record).
+    // The player thinks while the engine reads the position, the record's move when the
+    // engine gives one line, and then the record.
     QTRY_VERIFY_WITH_TIMEOUT(w.engine() && w.engine()->available() && w.engine()->recordEvals().size() == 7 &&
                                  std::all_of(w.engine()->recordEvals().begin(), w.engine()->recordEvals().end(),
                                              [](const auto& e) { return e.has_value(); }),
@@ -73,8 +78,12 @@ void AppCoachReal::judgesEqualAndBlunder() {
     pressAt(to / 10, to % 10);
     QTRY_VERIFY_WITH_TIMEOUT(!w.trainer().pendingOther, 10000);
     if (accepted) {
+        const auto view = [&w] {
+            const std::optional<EngineView>& v = w.trainer().answerEngine;
+            return v ? QStringLiteral("played %1 record %2").arg(v->playedEval).arg(v->recordEval) : QStringLiteral("no view");
+        };
         QVERIFY2(w.game().label2.contains(QStringLiteral("▲２六歩も好手です。実戦は▲６六歩でした。")),
-                 qPrintable(w.game().label2));
+                 qPrintable(w.game().label2 + view()));
         QVERIFY(!w.trainer().records.isEmpty());
         QCOMPARE(w.trainer().records[0].alternative, QStringLiteral("▲２六歩"));
         QVERIFY(w.trainer().records[0].engine);
