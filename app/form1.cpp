@@ -1,6 +1,7 @@
 // Form1's life: start-up, the window side of the training loop, the game screen's handlers,
 // menus, message boxes, the pause and closing with the settings save.
 #include "app/form1.h"
+#include "app/recordout.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -75,6 +76,7 @@ Form1::Form1(const QString& iniPath, QWidget* parent)
     wireQuiz();
     wireDrills();
     wireStudy();
+    wireRecordOut();
     loadStep();
     wireLog();
     engineGlue_ = new razo::FormEngine(*this);
@@ -226,6 +228,7 @@ bool Form1::launch(const razo::StartInput& in, bool retry) {
     showTitlePanel(false);
     showGameButtons();
     m_gototitle->setEnabled(true);
+    recordOut_->setAvailable(true);
     applyScreen();
     gameScreen_->refresh();
     return true;
@@ -277,6 +280,7 @@ void Form1::backToTitle() {
     st.list1[1].clear();
     gameScreen_->showStands();
     m_gototitle->setEnabled(false);
+    recordOut_->setAvailable(false);
 }
 
 // The game screen's controls lie beneath the panel while it is shown; they are also

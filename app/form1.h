@@ -55,6 +55,7 @@ class EngineHost;
 class FolderList;
 class FormEngine;
 class LogKeeper;
+class RecordOut;
 class StatsWindow;
 }  // namespace razo
 
@@ -89,6 +90,7 @@ public:
     // Every message box of the program goes through msgBox (OK) or askBox, and they
     // through the modal seam, where tests preset the answers and read what was said.
     razo::Modal& modal() { return modal_; }
+    razo::RecordOut* recordOut() { return recordOut_; }  // 書き出し
     const razo::Modal& modal() const { return modal_; }
     QMessageBox::StandardButton msgBox(const QString& text);
     QMessageBox::StandardButton askBox(const QString& text, QMessageBox::StandardButtons buttons,
@@ -203,6 +205,10 @@ private:
     void makeStudy();
     void applyScreen();
     bool studyShown() const;
+    // 書き出し: the record and the position copied or saved (app/form1_record.cpp).
+    void wireRecordOut();
+    std::optional<razo::Position> positionNow() const;
+    razo::RecordOut* recordOut_ = nullptr;
     void presentStudy();
     void studyStandClicked(razo::Color owner, razo::PieceType kind);
     void flipBoard();

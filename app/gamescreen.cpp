@@ -72,6 +72,8 @@ GameScreen::GameScreen(Game& st, Picture& pic, QWidget* parent) : QWidget(parent
 void GameScreen::updateBoard() { Picture1->update(); }
 void GameScreen::showBoardNow() { Picture1->showNow(); }
 void GameScreen::holdBoard(bool on) { Picture1->hold(on); }
+QImage GameScreen::boardPicture() const { return Picture1->grab().toImage(); }
+
 QPoint GameScreen::boardToGlobal(const QPoint& p) const { return Picture1->mapToGlobal(p); }
 
 void GameScreen::showStands() {

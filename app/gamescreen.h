@@ -6,6 +6,7 @@
 // signals; the window decides what follows. It is the window's client area, named
 // "client", so the title panel can be laid over it as the documented window has it.
 #include <QString>
+#include <QImage>
 #include <QWidget>
 #include <array>
 
@@ -33,6 +34,8 @@ public:
     void holdBoard(bool on);
     // The board's point in screen coordinates, for a menu beside a square.
     QPoint boardToGlobal(const QPoint& p) const;
+    // The board as it is on screen, for a saved picture.
+    QImage boardPicture() const;
 
     // The stand lists follow st.list1; a list that shows its data already is left alone.
     void showStands();

@@ -25,6 +25,7 @@ struct RecordExtras {
     QList<QPair<int, QString>> bookmarks;  // ply, name (KIF "&name" lines)
     QStringList notices;                   // things worth knowing that do not stop a replay
     bool tsume = false;                    // the header calls it a tsume problem (KIF, KI2)
+    int cutLine = 0;  // the file ends inside a move on this line: the moves before it are read
 
     // Notes that the move of ply took s seconds.
     void setSeconds(int ply, int s) {

@@ -10,6 +10,7 @@
 
 #include "core/gamepos.h"
 #include "core/komamove.h"
+#include "core/formats/kifhead.h"
 #include "core/formats/loadany.h"
 #include "core/notation.h"
 #include "core/pieces.h"
@@ -290,6 +291,14 @@ StartResult startTraining(Game& st, Trainer& tr, Picture& pic, const Ui& ui, con
             tr.stopNote = QString::number(upto) + QStringLiteral("手目までで棋譜を終えます（") +
                           QString::number(check.impossible->ply) + QStringLiteral("手目 ") +
                           movename(check.impossible->move) + QStringLiteral("は指せない手です）。");
+        } else if (const int cut = st.extras.cutLine; cut > 0) {
+            // A file cut short inside a move stops where the impossible move would.
+            const int upto = st.lasttesu;
+            ui.say(cutLineMessage(cut) + u'\n' +
+                   (upto > 0 ? QString::number(upto) + QString::fromUtf16(rules.upTo)
+                             : QString::fromUtf16(rules.nothing)));
+            tr.stopNote = QString::number(upto) + QStringLiteral("手目までで棋譜を終えます（") +
+                          QString::number(cut) + QStringLiteral("行目が途中で切れています）。");
         }
     }
     tr.plies = mainLinePlies(*tr.tree, st.lasttesu);

@@ -6,6 +6,8 @@
 #include "study/movelist.h"
 
 class QPlainTextEdit;
+class QPushButton;
+class QDialog;
 
 namespace razo {
 
@@ -19,6 +21,20 @@ public:
     const MoveListView& view() const { return view_; }
     QPlainTextEdit* list() const { return list_; }
     QPlainTextEdit* commentBox() const { return comment_; }
+    // 「全文を表示」: shown only while the comment box holds a shortened comment.
+    QPushButton* wholeCommentButton() const { return whole_; }
+    // Opens (or raises) the window with the whole comment; the one open, else null.
+    QDialog* showWholeComment();
+
+    // What the comment box shows of a comment: the comment itself, or, when a line is
+    // longer than kLongLine or the whole longer than kShownChars, each shown up to
+    // there and ended with 「…」 (laying out megabytes of one line would stall the view).
+    static constexpr qsizetype kLongLine = 2000;
+    static constexpr qsizetype kShownChars = 20000;
+    static QString shownComment(const QString& comment);
+    // The whole comment cut into blocks of at most kLongLine characters (at line ends,
+    // else every kLongLine characters), so a window can lay it out a block at a time.
+    static QString wholeCommentText(const QString& comment);
 
 signals:
     // A click (not a selection) on line i of the move list.
@@ -31,6 +47,9 @@ private:
     MoveListView view_;
     QPlainTextEdit* list_;
     QPlainTextEdit* comment_;
+    QPushButton* whole_;
+    QString fullComment_;  // the comment as the record has it, whatever the box shows
+    QDialog* wholeWindow_ = nullptr;
 };
 
 }  // namespace razo

@@ -89,7 +89,8 @@ void TestCoreKi2::errors_data() {
     QTest::addColumn<int>("stored");     // moves stored before the error
 
     QTest::newRow("two golds could go: the word is missing")
-        << QStringList{"▲７六歩 △３四歩", "▲５八金"}
+        // The line ends: at the very end of a file "▲５八金" may be "▲５八金右" cut short.
+        << QStringList{"▲７六歩 △３四歩", "▲５八金", ""}
         << QStringLiteral("棋譜ファイルの2行目、3手目の▲５八金を読み取れません。\r\n") << 2;
     QTest::newRow("no piece can go there")
         << QStringList{"▲７五歩"} << QStringLiteral("棋譜ファイルの1行目、1手目の▲７五歩を読み取れません。\r\n") << 0;

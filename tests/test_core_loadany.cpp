@@ -185,12 +185,15 @@ void TestCoreLoadAny::damaged_data() {
 
     const QByteArray game = fileBytes(kData + QStringLiteral("/kif/kifu-for-js/kif__20081220kyoochi.kif"));
     QVERIFY(game.size() > 3000);
-    // Cut inside a two-byte character of a move line: that line ends in a broken
-    // character and is refused by its number. Five header lines of this file end in
-    // CR CR LF, which splits as two lines each, so move 40 is on line 55.
+    // Cut inside a two-byte character of a move line: the record is read up to the
+    // move before it (the trainer says where it stops). Five header lines of this file
+    // end in CR CR LF, which splits as two lines each, so move 40 is on line 55.
     const qsizetype cut = game.indexOf("\n  40 ") + 10;
     QTest::newRow("KIF cut in the middle of a move")
-        << game.first(cut) << "k.kif" << int(LoadResult::Failed)
+        << game.first(cut) << "k.kif" << int(LoadResult::Ok) << QString() << 39;
+    // The same damage with the line ended is no cut: refused by its number.
+    QTest::newRow("KIF broken inside its last move line")
+        << game.first(cut) + "\r\n" << "k.kif" << int(LoadResult::Failed)
         << QStringLiteral("棋譜ファイルの55行目を読み取れません。") << 0;
     QTest::newRow("KIF cut after a whole line")
         << game.first(game.indexOf("\n  40 ") + 1) << "k.kif" << int(LoadResult::Ok) << QString() << 39;

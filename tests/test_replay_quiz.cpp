@@ -401,6 +401,13 @@ private slots:
             << false << "r.kif" << firstBad << pawn + "並べられる手がありません。" << 0;
         QTest::newRow("replay, CSA") << false << "r.csa" << csa << QString() << 3;
         QTest::newRow("quiz, CSA") << true << "r.csa" << csa << blocked + "2手目までを出題します。" << 2;
+        // The file ends inside the third move: the same stop, at the move before the cut.
+        const QString cut = QStringLiteral("手合割：平手\n   1 ７六歩(77)\n   2 ３四歩(33)\n   3 ２二角");
+        const QString cutSaid = QStringLiteral("棋譜ファイルの4行目は途中で切れています。\n");
+        QTest::newRow("replay, KIF cut in its last move") << false << "r.kif" << cut << cutSaid + "2手目までを並べます。" << 2;
+        QTest::newRow("quiz, KIF cut in its last move") << true << "r.kif" << cut << cutSaid + "2手目までを出題します。" << 2;
+        QTest::newRow("quiz, KI2 cut in its last move")
+            << true << "r.ki2" << QStringLiteral("手合割：平手\n▲７六歩 △３四歩 ▲２二角") << QStringLiteral("棋譜ファイルの2行目は途中で切れています。\n2手目までを出題します。") << 2;
     }
     void impossibleMoveSaidBeforeTheStart() {
         QFETCH(bool, quiz);

@@ -15,6 +15,7 @@
 #include "core/formats/boardtext.h"
 #include "core/gametree.h"
 #include "core/komamove.h"
+#include "core/formats/kifhead.h"
 #include "core/formats/loadany.h"
 #include "core/rules/mate.h"
 #include "core/rules/usimove.h"
@@ -66,6 +67,7 @@ bool check(const QString& path, bool position) {
     }
     QString line = path + QStringLiteral("\tOK\t") + QString::number(st.lasttesu);
     if (load.status == razo::LoadResult::Truncated) line += u'\t' + oneLine(load.message);
+    if (st.extras.cutLine > 0) line += u'\t' + razo::cutLineMessage(st.extras.cutLine);
     write(line + notices + u'\n');
     if (position) write(razo::positionText(st));
     return true;

@@ -260,6 +260,20 @@ std::optional<QString> fromEucJp(QByteArrayView bytes) {
     return text;
 }
 
+// The bytes of a UTF-8 character begun at the very end but not finished (0 when the
+// text ends on a whole character): what a file cut short inside a character leaves.
+qsizetype utf8CutTail(QByteArrayView bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype n = bytes.size();
+    for (qsizetype back = 1; back <= 3 && back <= n; ++back) {
+        const unsigned char c = p[n - back];
+        if ((c & 0xC0) == 0x80) continue;  // a continuation byte: the lead is further back
+        const int len = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
+        return len > back ? back : 0;
+    }
+    return 0;
+}
+
 }  // namespace
 
 // NOTE: records are Shift-JIS by tradition, but many files in circulation are UTF-8,
@@ -304,6 +318,15 @@ DecodedText decodeRecordText(const QByteArray& bytes) {
     }
     const std::optional<bool> wide = utf8Wide(body);
     if (wide && (*wide || declared == 1)) return asUtf8();
+    // NOTE: a file cut short (a broken download or copy) can end inside a character.
+    // It is still the UTF-8 the rest of it is: the broken end is damage (U+FFFD), not
+    // a reason to read the whole file as Shift-JIS.
+    if (!wide && declared != 2) {
+        if (const qsizetype cut = utf8CutTail(body)) {
+            const std::optional<bool> before = utf8Wide(body.chopped(cut));
+            if (before && (*before || declared == 1)) return asUtf8();
+        }
+    }
     if (declared == 2) return asShiftJis();
     asShiftJis();
     if (!out.damaged) return out;

@@ -3,6 +3,8 @@
 // heading, after which lines only fill the variations.
 #include "core/formats/kif.h"
 
+#include <algorithm>
+
 #include "core/gamepos.h"
 #include "core/formats/kifhead.h"
 #include "core/notation.h"
@@ -82,6 +84,42 @@ KifMove parseBody(QStringView b) {
     return m;
 }
 
+// Whether a move line's body is one cut short: a proper start of "７六歩(77)",
+// "同　銀不成(31)", "５五角打" or an ending word. A whole move, or text no move begins
+// with ("０四歩", "７六猫", "５八金成"), is not.
+bool cutShortBody(QStringView b) {
+    if (b.isEmpty() || endWordBegun(b)) return true;
+    qsizetype i = 0;
+    if (b[0] == u'同' || b[0] == u'仝') {
+        i = 1;
+        while (i < b.size() && isBlank(b[i])) ++i;
+    } else {
+        if (!fileDigit(b[0])) return false;
+        if (b.size() == 1) return true;
+        if (!rankDigit(b[1])) return false;
+        i = 2;
+    }
+    if (i == b.size()) return true;
+    int len = 0;
+    const QLatin1StringView code = pieceCodeAt(b, i, &len);
+    if (len == 0) return b.sliced(i) == u"成";  // 成香, 成桂, 成銀 cut after 成
+    i += len;
+    if (i == b.size()) return true;
+    const bool promotes = !promotedCode(code).isEmpty();
+    if (b[i] == u'成' || b[i] == u'不') {
+        if (!promotes) return false;
+        if (b[i] == u'不' && ++i < b.size() && b[i] != u'成') return false;
+        ++i;
+    } else if (b[i] == u'生') {
+        ++i;
+    }
+    if (i >= b.size()) return true;
+    if (b[i] != u'(' && b[i] != u'（') return false;  // 打 ends a whole move; anything else is no move
+    for (int digits = 0; ++i < b.size(); ++digits)
+        if (digits == 2 || !fileDigit(b[i])) return false;
+    return true;
+}
+
 // The time column after a move, "( 0:16/00:00:16)": the seconds this move took.
 // Empty when there is no such column.
 std::optional<int> moveSeconds(QStringView rest) {
@@ -117,6 +155,9 @@ std::optional<QStringView> numberedBody(QStringView line) {
 struct KifReader : KifFamilyReader {
     KifReader(Game& g, const QString& f) : KifFamilyReader(g, f, QStringLiteral("KIF")) {}
 
+    static constexpr bool kMovesStartWithMark = false;
+    bool sawSource = false;  // a move so far was written with its source square or 打
+
     std::optional<LoadResult> move(QStringView body, int lineNo, QStringView line) {
         if (auto e = head.start()) return e;
         const KifMove m = parseBody(body);
@@ -128,6 +169,10 @@ struct KifReader : KifFamilyReader {
         if (m.kind == KifMove::Bad || (m.same && lastTo == 0))
             return loadFailure(unreadableLine(lineNo, line));
         if (st.tesu > kMaxMoves) return moveLimitReached();
+        // A record that gives source squares gives every one: a move without it where
+        // the file ends may be "２二角" of a "２二角成(88)" cut short.
+        if (!m.drop && m.fromF == 0 && sawSource && lastUnended) return loadFailure(unreadableLine(lineNo, line));
+        sawSource = sawSource || m.drop || m.fromF != 0;
         const int toF = m.same ? lastTo / 10 : m.toF;
         const int toR = m.same ? lastTo % 10 : m.toR;
         QString& cell = st.moves[st.tesu];
@@ -189,13 +234,22 @@ struct KifReader : KifFamilyReader {
         if (auto body = numbered ? numberedBody(text) : std::nullopt) {
             if (inVariation) {
                 const KifMove m = parseBody(*body);
+                if (m.kind == KifMove::Bad && lastUnended && cutShortBody(trimBlanks(*body))) return true;
                 const QStringView token = m.kind == KifMove::Move ? body->first(m.length) : trimBlanks(*body);
                 st.extras.variations.last().moves.append(token.toString());
                 return true;
             }
             if (ended) return true;
             stop = move(*body, lineNo, text);
+            if (stop && stop->failed() && lastUnended && cutShortBody(trimBlanks(*body)) && cutShort(lineNo))
+                return false;
             return !stop;
+        }
+        // "  13" with the rest of its line cut off.
+        if (numbered && lastUnended && !inVariation && !ended && !t.isEmpty() &&
+            std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+            cutShort(lineNo);
+            return false;
         }
         KifHeader::Take taken;
         stop = head.take(text, lineNo, inVariation, &taken);

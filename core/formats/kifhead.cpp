@@ -100,6 +100,17 @@ QString endWord(QStringView text) {
     return {};
 }
 
+bool endWordBegun(QStringView text) {
+    static const char16_t* const words[] = {u"投了",     u"中断",     u"千日手",   u"持将棋",   u"不詰",
+                                            u"詰み",     u"切れ負け", u"反則勝ち", u"反則負け", u"入玉勝ち",
+                                            u"不戦勝",   u"不戦敗",   u"時間切れ", u"封じ手"};
+    for (const char16_t* w : words) {
+        const QStringView word(w);
+        if (text.size() < word.size() && word.startsWith(text)) return true;
+    }
+    return false;
+}
+
 std::optional<int> variationPly(QStringView line) {
     const QStringView t = trimBlanks(line);
     if (!t.startsWith(u"変化") || !(t.contains(u'：') || t.contains(u':'))) return std::nullopt;
@@ -380,6 +391,17 @@ std::pair<QString, QString> PositionTrack::resolve(QStringView token, int prevTo
     return {moveToString(*p.move), QString()};
 }
 
+bool PositionTrack::begins(QStringView token, int prevTo) const {
+    if (!pos_) return false;
+    static const char16_t* const tails[] = {u"右", u"左", u"直", u"上", u"引", u"寄", u"成", u"不成", u"打",
+                                            u"右成", u"左成", u"直成", u"上成", u"引成", u"寄成",
+                                            u"右不成", u"左不成", u"直不成", u"上不成", u"引不成", u"寄不成",
+                                            u"右上", u"左上", u"右引", u"左引", u"右寄", u"左寄"};
+    for (const char16_t* tail : tails)
+        if (parseKi2Move(*pos_, token.toString() + QString::fromUtf16(tail), prevTo).move) return true;
+    return false;
+}
+
 LoadResult finishKifLoad(Game& st, KifHeader& head, const std::optional<LoadResult>& stop,
                          const QString& file) {
     LoadResult result = stop.value_or(LoadResult{});
@@ -401,11 +423,17 @@ LoadResult finishKifLoad(Game& st, KifHeader& head, const std::optional<LoadResu
     return result;
 }
 
+QString cutLineMessage(int lineNo) {
+    return QStringLiteral("棋譜ファイルの") + QString::number(lineNo) + QStringLiteral("行目は途中で切れています。");
+}
+
 LoadResult loadKifFamilyBytes(Game& st, const QByteArray& bytes, const QString& file, const LoadOptions& opt,
                               KifTextReader readText) {
     const DecodedText d = decodeRecordText(bytes);
     LoadResult r = readText(st, d.text, file, opt);
-    if (d.damaged) st.extras.notices.append(kDamagedText);
+    // A character broken off where the file ends is the cut, not damage in the text.
+    if (d.damaged && withoutBrokenEnd(d.text).contains(QChar::ReplacementCharacter))
+        st.extras.notices.append(kDamagedText);
     return r;
 }
 

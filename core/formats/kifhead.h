@@ -36,6 +36,8 @@ inline LoadResult moveLimitReached() {
 
 // "棋譜ファイルのN行目を読み取れません。" with the line, as the CSA reader words it.
 QString unreadableLine(int lineNo, QStringView line);
+// "棋譜ファイルのN行目は途中で切れています。": a record whose file ends inside a move.
+QString cutLineMessage(int lineNo);
 
 // CSA code of a piece name as records write it (歩 香 桂 銀 金 角 飛 玉 王 と 杏 圭 全 馬
 // 龍 竜, and 成香 成桂 成銀), reading from text[at]; len gets the characters used.
@@ -52,6 +54,9 @@ inline bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\u3000';
 
 // The ending a result word or a まで line names (投了, 千日手 …); empty when none.
 QString endWord(QStringView text);
+
+// Whether text is the start of an ending word cut short ("投" of 投了); never a whole one.
+bool endWordBegun(QStringView text);
 
 // "変化：N手" (blanks anywhere, a colon of either width): N; empty for any other line.
 std::optional<int> variationPly(QStringView line);
@@ -74,6 +79,9 @@ public:
     // The move the token names, as its 7-character string, played on the position (the
     // caller stores it as the next move); error text otherwise.
     std::pair<QString, QString> resolve(QStringView token, int prevTo);
+    // Whether some legal move is named by token and more words after it ("５八金" of
+    // "５八金右"): a token a cut may have left, played on nothing.
+    bool begins(QStringView token, int prevTo) const;
     bool ready() const { return pos_.has_value(); }
     Color sideToMove() const { return pos_ ? pos_->sideToMove() : Black; }
 
@@ -146,10 +154,33 @@ struct KifFamilyReader {
     int lastTo = 0;            // the previous move's destination, for 同
     bool inVariation = false;  // past the first 変化 heading: lines only fill the variations
     bool ended = false;        // the main line reached its ending
+    // The line being read is the text's last and no line end follows it: the file may
+    // have been cut short inside it.
+    bool lastUnended = false;
+    bool brokenEnd = false;  // the file ends inside a character
     std::optional<LoadResult> stop;
 
     KifFamilyReader(Game& g, const QString& f, const QString& format) : st(g), file(f), head(g, format) {}
+
+    // A move that cannot be read where the file ends without a line end was cut short
+    // there, not written wrong: the record ends before it (extras.cutLine says where)
+    // and the reading stops without an error. False for any other line.
+    // NOTE: copies and downloads broken off mid-file are common; only the last line is
+    // forgiven, a damaged line before it is still refused.
+    bool cutShort(int lineNo) {
+        if (!lastUnended) return false;
+        st.extras.cutLine = lineNo;
+        ended = true;
+        stop.reset();
+        return true;
+    }
 };
+
+// The text without the U+FFFD it ends with: a file cut short inside a character.
+inline QStringView withoutBrokenEnd(QStringView text) {
+    while (!text.isEmpty() && text.back() == QChar::ReplacementCharacter) text.chop(1);
+    return text;
+}
 
 // Both readers' walk over the text: a Reader(st, file), a KifFamilyReader with a
 // line(text, lineNo) that returns false to stop.
@@ -157,7 +188,23 @@ template <class Reader>
 LoadResult readKifFamily(Game& st, QStringView text, const QString& file, const LoadOptions& opt) {
     Reader reader(st, file);
     reader.head.begin(opt);
-    eachLine(text, [&](QStringView line, int lineNo) { return reader.line(line, lineNo); });
+    // A character the file's end broke off (U+FFFD) is left out: the line stops before it.
+    const QStringView whole = withoutBrokenEnd(text);
+    reader.brokenEnd = whole.size() < text.size();
+    const bool unended = !whole.isEmpty() && whole.back() != u'\n' && whole.back() != u'\r';
+    const char16_t* textEnd = whole.utf16() + whole.size();
+    int lines = 0;
+    eachLine(whole, [&](QStringView line, int lineNo) {
+        lines = lineNo;
+        reader.lastUnended = unended && line.utf16() + line.size() == textEnd;
+        return reader.line(line, lineNo);
+    });
+    // A KI2 line broken off in its first character: that was a move's mark.
+    if (Reader::kMovesStartWithMark && reader.brokenEnd && !unended && !reader.stop && !reader.ended &&
+        !reader.inVariation && !whole.isEmpty()) {
+        reader.lastUnended = true;
+        reader.cutShort(lines + 1);
+    }
     return finishKifLoad(st, reader.head, reader.stop, file);
 }
 
