@@ -67,6 +67,7 @@ void Coach::event(const TrainerEvent& e, const Game& st, const Trainer& tr) {
     asked_now_.reset();
     pending_.reset();
     fallback_.stop();
+    searching_.clear();
     // Read even while the engine is starting or down: the host keeps the search for it.
     if (e.ply < 1 || e.ply > st.lasttesu || e.ply >= tr.plies.size()) return;
     // The move as the trainer read it from the record at the start.
@@ -94,10 +95,23 @@ void Coach::guidanceChanged(const Trainer& tr) {
 }
 
 void Coach::focusAsked() {
-    if (!host_ || !asked_now_ || !asked_now_->wanted || asked_now_->focused) return;
-    SearchLimits l = asked_;
-    if (l.multiPv < 3) l.multiPv = 3;
-    asked_now_->focused = host_->focus(asked_now_->sfen, l) != 0;
+    if (!host_ || !asked_now_ || !asked_now_->wanted) return;
+    if (!asked_now_->focused) {
+        SearchLimits l = asked_;
+        if (l.multiPv < 3) l.multiPv = 3;
+        asked_now_->focused = host_->focus(asked_now_->sfen, l) != 0;
+    }
+    // An engine without MultiPV names one move: the record's is searched on its own, as
+    // the position after it, while the player thinks, so a verdict needs at most the
+    // search of the player's move.
+    if (asked_now_->focused && !asked_now_->recordSearched && host_->available() && !host_->multiLine()) {
+        asked_now_->recordSearched = true;
+        if (const std::optional<Position> a = after(asked_now_->before, asked_now_->record)) {
+            const QString sfen = positionToSfen(*a);
+            searching_ << sfen;
+            host_->evaluate(sfen, after_);
+        }
+    }
 }
 
 OtherVerdict Coach::judge(const Game&, const Trainer&, const OtherMove& m) {

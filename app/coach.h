@@ -61,6 +61,7 @@ private:
         int prevTo = 0;
         bool wanted = false;   // there is a move to find (出題, or 並べ with the guidance hidden)
         bool focused = false;  // the engine was asked to read it
+        bool recordSearched = false;  // the position after the record's move was asked too
     };
     void focusAsked();
     struct Pending {

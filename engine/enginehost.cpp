@@ -27,11 +27,22 @@ QString normalized(const QString& sfen) {
 int depthOf(const AnalysisResult& r) { return r.lines.isEmpty() ? -1 : r.lines.first().depth; }
 }  // namespace
 
+bool isMated(const QString& sfen) {
+    const SfenResult p = sfenToPosition(sfen);
+    if (!p.position) return false;
+    MoveList moves;
+    generateLegal(*p.position, moves);
+    return moves.size == 0;
+}
+
 std::optional<PlyEval> plyEvalOf(const AnalysisResult& r) {
     if (!r.final) return std::nullopt;
     if (!r.lines.isEmpty() && r.lines.first().score) return PlyEval{*r.lines.first().score, r.bestText};
     // No score printed: "resign" is the side to move mated now, "win" its declared win.
+    // An engine that gives up without a score on a position with moves left (gpsusi
+    // stopped before its first iteration ends) has said nothing about it.
     if (r.bestText != u"resign" && r.bestText != u"win") return std::nullopt;
+    if (r.bestText == u"resign" && !isMated(r.sfen)) return std::nullopt;
     const Color toMove = r.sfen.section(u' ', 1, 1) == u"w" ? White : Black;
     return PlyEval{toBlackView(Score::mate(r.bestText == u"win", 0), toMove), r.bestText};
 }

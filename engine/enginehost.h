@@ -36,6 +36,8 @@ public:
     void shutdown(int waitMs = -1);
     bool available() const;      // ready or searching now
     bool coming() const;         // up, starting or restarting: not off, not given up
+    // Whether the engine gives several lines (declares MultiPV); known once it is up.
+    bool multiLine() const { return engine_.features().multiPv.has_value(); }
     QString engineName() const;  // from id name, "" when none
     // Why the engine cannot be used (Japanese), "" while it can.
     QString error() const { return engine_.error(); }
@@ -131,8 +133,11 @@ private:
 // the milliseconds of a time budget.
 inline int64_t budgetKey(const SearchLimits& l) { return l.nodes > 0 ? l.nodes : -int64_t(std::max(1, l.movetimeMs)); }
 
+// Whether the side to move in the SFEN has no legal move (false when it does not read).
+bool isMated(const QString& sfen);
 // The evaluation of a final result: the best line's score, or the mate the engine
-// announces with "resign" / "win" when it prints no score. Nothing when neither.
+// announces with "resign" (on a position that is mate) / "win" when it prints no
+// score. Nothing when neither.
 std::optional<PlyEval> plyEvalOf(const AnalysisResult& r);
 
 }  // namespace razo

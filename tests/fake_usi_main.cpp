@@ -12,7 +12,7 @@
 //   spin        busy from "go" on, reading nothing and ignoring SIGTERM (only a kill ends it)
 //   badbest     answers "bestmove" with no move
 //   badinfo     prints an info line whose score does not read, then (late) its bestmove
-//   longline    prints 1.5 MB with no line end, then "\n" and a normal answer
+//   longline N  prints a line of N bytes (1.5 MB by default), then a normal answer
 //   stderr      prints three lines on stderr and exits (an engine that cannot run)
 // Flags, anywhere among the arguments:
 //   --options=A,B  declares these spin options (default: MultiPV); "none" declares none
@@ -144,10 +144,9 @@ int main(int argc, char** argv) {
                 for (;;) asm volatile("" ::: "memory");  // busy, never optimised away
             }
             if (mode == "longline") {
-                std::fputs(std::string(1500000, 'x').c_str(), stdout);
-                std::fflush(stdout);
-                sleepMs(100);
-                std::fputs("\n", stdout);
+                // In one go with the answer behind it: razo reads it while the rest waits
+                // in the pipe.
+                std::fputs((std::string(param > 0 ? size_t(param) : 1500000, 'x') + "\n").c_str(), stdout);
             }
             if (mode == "badinfo") out("info depth 3 score cp x pv 7g7f");
             // Three lines from the side to move; a first move, then a reply.

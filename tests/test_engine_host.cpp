@@ -275,8 +275,13 @@ void EngineHostTest::plyEvalOfFinalResults_data() {
     QTest::addColumn<bool>("has");
     QTest::addColumn<Score>("score");
     QTest::newRow("scored") << kStartSfen << "7g7f" << true << true << Score::centipawns(50);
-    QTest::newRow("resign, 先手 to move") << kStartSfen << "resign" << false << true << Score::mate(false, 0);
-    QTest::newRow("resign, 後手 to move") << kAfter76 << "resign" << false << true << Score::mate(true, 0);
+    const QString blackMated = QStringLiteral("4k4/9/9/9/9/9/4g4/4g4/4K4 b - 1");
+    const QString whiteMated = QStringLiteral("4k4/4G4/4G4/9/9/9/9/9/4K4 w - 1");
+    QTest::newRow("resign, 先手 to move, mated") << blackMated << "resign" << false << true << Score::mate(false, 0);
+    QTest::newRow("resign, 後手 to move, mated") << whiteMated << "resign" << false << true << Score::mate(true, 0);
+    // Giving up with moves left and no score (gpsusi stopped early) is no mate.
+    QTest::newRow("resign with moves left") << kStartSfen << "resign" << false << false << Score();
+    QTest::newRow("resign with moves left, scored") << kStartSfen << "resign" << true << true << Score::centipawns(50);
     QTest::newRow("win, 後手 to move") << kAfter76 << "win" << false << true << Score::mate(false, 0);
     QTest::newRow("no score, a move") << kStartSfen << "7g7f" << false << false << Score();
 }

@@ -54,10 +54,12 @@ void EngineUsiTest::search_data() {
     QTest::newRow("score that does not read") << "badinfo"
                                               << ""
                                               << "エンジンの info 行を読めません: info depth 3 score cp x pv 7g7f" << 0;
-    // A line of 1.5 MB with no end is dropped alone; the answer behind it is read.
-    QTest::newRow("over-long line") << "longline"
-                                    << "7g7f"
-                                    << "" << 0;
+    // A line past 1 MB is dropped alone; the answer behind it is read, also when it
+    // waits in the pipe just behind the line's end (sizes around the reads' 64 KB).
+    for (const char* size : {"1500000", "1114200"})
+        QTest::newRow(qPrintable(QStringLiteral("over-long line, %1 bytes").arg(size)))
+            << QStringLiteral("longline %1").arg(size) << "7g7f"
+            << "" << 0;
     QTest::newRow("hang") << "hang"
                           << ""
                           << "エンジンが応答しないため再起動します。" << 1;
@@ -75,7 +77,7 @@ void EngineUsiTest::search() {
     QSignalSpy done(&e, &UsiEngine::finished);
     QSignalSpy failed(&e, &UsiEngine::failed);
     QSignalSpy downs(&e, &UsiEngine::down);
-    QVERIFY(e.start(fake({mode})));
+    QVERIFY(e.start(fake(mode.split(u' '))));
     // Asked before the handshake ends: sent once the engine is ready.
     const int id = e.analyse(kStartSfen, nodes(1000));
     QVERIFY(id > 0);
