@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QStackedLayout>
 #include <QTimer>
+#include <algorithm>
 
 #include "app/form1.h"
 #include "app/form1_busy.h"
@@ -166,6 +167,17 @@ void Form1::presentStudy() {
         if (r.ply < 0 || r.ply > razo::kMaxMoves) continue;
         if (size_t(r.ply) >= x.ownSeconds.size()) x.ownSeconds.resize(size_t(r.ply) + 1, -1);
         x.ownSeconds[size_t(r.ply)] = int((r.ms + 500) / 1000);
+    }
+    if (trainer_.mode == razo::Mode::Quiz) {
+        for (const razo::MoveRecord& r : trainer_.records) x.answered.push_back(r.ply);
+        // The move asked now: the game is neither over, paused nor at its start.
+        const int p = st.tesu;
+        const bool waiting = !trainer_.ended && !trainer_.pausing && !(st.waitx == 50 && st.waity == 50);
+        const bool theirs = (p % 2 == 1) == trainer_.userFirst;
+        if (waiting && theirs && p >= 1 && p <= st.lasttesu &&
+            (trainer_.only.isEmpty() || trainer_.only.contains(p)) &&
+            std::find(x.answered.begin(), x.answered.end(), p) == x.answered.end())
+            x.awaiting = p;
     }
     // The record as the start read it, once, for the trainer and this view alike.
     study_->showGame(st, *trainer_.tree, x);

@@ -146,7 +146,11 @@ void endGame(Game& st, Trainer& tr, Picture& pic, const Ui& ui) {
     text = rulesOf(tr.mode).resultOnEndLine ? text + note : lines(text, note);
     // The record's own end and result lie past the move that stopped it.
     if (!tr.stopNote.isEmpty()) text = tr.stopNote;
-    if (tr.drilling && tr.drill) text = lines(lines(noteAfter(tr, last), text), tr.drill->finish(st, tr));
+    if (tr.drilling && tr.drill) {
+        // The player's move ends the game: the comment held back while it was asked comes now.
+        const QString held = tr.mode == Mode::Quiz && asked(tr, last) ? noteAfter(tr, last - 1) : QString();
+        text = lines(lines(lines(held, noteAfter(tr, last)), text), tr.drill->finish(st, tr));
+    }
     st.waitx = st.waity = 50;
     tr.ended = true;
     tr.hintRung = 0;
@@ -187,13 +191,20 @@ void request(Game& st, Trainer& tr, Picture& pic, const Ui& ui, const QString& p
 // After the user's move at st.tesu (already on the board): its frame and the reply's
 // announcement on screen, the pause, the reply, then the plies not asked played at
 // once and the next request. first is a line about the user's move, or empty.
-void replyAndAsk(Game& st, Trainer& tr, Picture& pic, const Ui& ui, const QString& first) {
+void replyAndAsk(Game& st, Trainer& tr, Picture& pic, const Ui& ui, const QString& userLine) {
     const int user = st.tesu;
     tr.framed = user;
     tr.hintRung = 0;
     tr.lift = Lift{};
     const int reply = user + 1;
-    auto ask = [&st, &tr, &pic, ui, reply](QString prev) {
+    // In 出題 the comment on the move before an asked one may name the move asked: it
+    // waits for the answer and is said with it.
+    const bool quiz = tr.mode == Mode::Quiz;
+    const auto noteBefore = [&st, &tr, quiz](int ply) {
+        return quiz && ply + 1 <= st.lasttesu && asked(tr, ply + 1) ? QString() : noteAfter(tr, ply);
+    };
+    const QString first = lines(quiz ? noteAfter(tr, user - 1) : QString(), userLine);
+    auto ask = [&st, &tr, &pic, ui, reply, noteBefore](QString prev) {
         st.tesu = reply + 1;
         bool skipped = false;
         while (st.tesu <= st.lasttesu && !asked(tr, st.tesu)) {
@@ -201,7 +212,7 @@ void replyAndAsk(Game& st, Trainer& tr, Picture& pic, const Ui& ui, const QStrin
             tr.framed = st.tesu++;
             skipped = true;
         }
-        if (skipped) prev = lines(playedLine(st, tr, tr.framed), noteAfter(tr, tr.framed));
+        if (skipped) prev = lines(playedLine(st, tr, tr.framed), noteBefore(tr.framed));
         request(st, tr, pic, ui, prev);
     };
     if (reply > st.lasttesu) {
@@ -209,7 +220,7 @@ void replyAndAsk(Game& st, Trainer& tr, Picture& pic, const Ui& ui, const QStrin
         return;
     }
     const QString prev =
-        lines(lines(lines(first, noteAfter(tr, user)), playedLine(st, tr, reply)), noteAfter(tr, reply));
+        lines(lines(lines(first, noteAfter(tr, user)), playedLine(st, tr, reply)), noteBefore(reply));
     setLabel(st, ui, prev);
     redraw(st, tr, pic, ui);
     tr.pausing = true;

@@ -89,9 +89,14 @@ public:
             tr.userFirst = userMovesFirst(st);
         }
         intended_ = headerPlies(st);
-        // A problem given without its answer is played along the mate search's line.
-        if (st.lasttesu == 0 && intended_ > 0 && tr.tree->positionError.isEmpty())
-            setLine(st, tr, tr.tree->start, mateLine(tr.tree->start, intended_), 1);
+        // A problem given without its answer is played along the mate search's line: as
+        // long as 手数 says, else the shortest mate the search finds.
+        // NOTE: problem files often give the position alone, some with no 手数 line or
+        // with a diagram's 手数＝N (the plies before the diagram, not the problem's).
+        if (st.lasttesu == 0 && tr.tree->positionError.isEmpty()) {
+            const std::vector<Move> line = mateLine(tr.tree->start, intended_ > 0 ? intended_ : kTsumeMaxPlies);
+            if (!line.empty()) setLine(st, tr, tr.tree->start, line, 1);
+        }
         limit_ = st.lasttesu;
         if (intended_ == 0) intended_ = st.lasttesu;
         return true;

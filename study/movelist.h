@@ -16,6 +16,7 @@ struct MoveListView {
     QStringList lines;  // one per ply played, then the result line once reached
     int current = -1;   // the line of the last ply played; -1 at the start
     QString comment;    // the record's comment on the current ply (on the start at the start)
+    bool commentHeld = false;  // a comment waits until the move asked now is answered
     QString copyText() const { return lines.join(u'\n'); }
 };
 

@@ -76,6 +76,8 @@ void MovePanel::setView(const MoveListView& view, bool reading) {
             else wholeWindow_->close();
         }
     }
+    comment_->setPlaceholderText(view.commentHeld ? QStringLiteral("コメントは解答の後に表示します")
+                                                  : QStringLiteral("コメントはありません"));
     view_ = view;
     QList<QTextEdit::ExtraSelection> marks;
     if (view.current >= 0) {

@@ -34,6 +34,11 @@ struct StudyExtras {
     QString hintLine;
     bool hints = false;                // 出題: ヒント is offered
     std::vector<int> ownSeconds;       // index ply: the player's own time, -1 unknown
+    // 出題: the ply whose answer is awaited (0 none) and the plies answered. The comment
+    // on the ply before an asked one may name the move asked: it is held back until that
+    // move is answered, then shown with the answer's own comment.
+    int awaiting = 0;
+    std::vector<int> answered;
 };
 
 class StudyView : public QWidget {
@@ -85,6 +90,8 @@ private:
     void applyFlip(bool flipped);
     void render();
     void lineClicked(int line);
+    // The record's comment on the main line's ply (0: the start).
+    QString commentOf(int ply) const;
 
     StudyBoard* board_;
     StudyStand* stands_[2];
@@ -111,6 +118,8 @@ private:
         std::vector<std::pair<int, Mark>> frames;  // square (0..80), kind
         QString guidance;
         std::vector<int> ownSeconds;
+        int awaiting = 0;
+        std::vector<int> answered;
     } face_;
     GameTree tree_;  // a copy per record, so the view never reads a tree its owner replaced
 

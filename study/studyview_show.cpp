@@ -1,5 +1,6 @@
 // What the study view shows: the game after each step, or an earlier ply for reading.
 #include <QLabel>
+#include <algorithm>
 #include <QPushButton>
 
 #include "core/gamepos.h"
@@ -100,6 +101,8 @@ void StudyView::showGame(const Game& st, const GameTree& tree, const StudyExtras
     }
     f.guidance = x.guidanceHidden ? x.hintLine : st.label2;
     f.ownSeconds = x.ownSeconds;
+    f.awaiting = x.awaiting;
+    f.answered = x.answered;
     face_ = std::move(f);
 
     // A record that names no players still says which side is which.
@@ -163,8 +166,21 @@ void StudyView::render() {
         s->setHand(face_.hands);
         s->setLifted(s->owner() == face_.standLiftedOwner ? face_.standLifted : NoType);
     }
+    if (face_.awaiting > 0 && face_.awaiting == played_ + 1) {
+        list.comment.clear();
+        list.commentHeld = true;
+    } else if (played_ >= 1 && std::find(face_.answered.begin(), face_.answered.end(), played_) != face_.answered.end()) {
+        const QString before = commentOf(played_ - 1);
+        if (!before.isEmpty()) list.comment = list.comment.isEmpty() ? before : before + u'\n' + list.comment;
+    }
     panel_->setView(list, false);
     guidance_->setText(face_.guidance);
+}
+
+QString StudyView::commentOf(int ply) const {
+    const std::vector<int> line = tree_.mainLine();
+    if (ply < 0 || ply > int(line.size()) || tree_.nodes.empty()) return {};
+    return tree_.nodes[size_t(ply > 0 ? line[size_t(ply - 1)] : 0)].comments.join(u'\n');
 }
 
 }  // namespace razo

@@ -67,6 +67,7 @@ private slots:
     void readEarlierPly();
     void ownThinkTime();
     void fitsTheScreen();
+    void commentWaitsForTheAnswer();
 };
 
 // The documented screen, then the study view, then back: one game all along, every
@@ -352,6 +353,30 @@ void AppStudy::fitsTheScreen() {
     w_->resize(documented);
     QCOMPARE(w_->size(), documented);
     QVERIFY(view()->width() <= 533);
+}
+
+// 出題 from ply 5 of the sample whose comment on ply 4 names the move asked (▲６六歩):
+// the comment box holds it back while ply 5 is asked and shows it with the answer,
+// through the pause before the reply; the reply's own comment waits for ply 7 in turn.
+void AppStudy::commentWaitsForTheAnswer() {
+    useOptions(true, true);
+    QVERIFY(QFile::copy(QStringLiteral(RAZO_TESTDATA "/../../samples/ryuosen2008-7.csa"), rec() + "/ryuo.csa"));
+    open();
+    QString duringPause;
+    w_->setPauseHook([this, &duringPause](int) { duringPause = view()->panel()->commentBox()->toPlainText(); });
+    control<QLineEdit>(*w_, "Text2")->setText(QStringLiteral("5"));
+    start("ryuo.csa", false, false, "3000");
+    QCOMPARE(w_->game().tesu, 5);
+    const QString asked = view()->panel()->commentBox()->toPlainText();
+    QVERIFY2(!asked.contains(QStringLiteral("６六歩")), qPrintable(asked));
+    QVERIFY(view()->panel()->view().commentHeld);
+    studyClick(6, 7);
+    studyClick(6, 6);
+    QCOMPARE(w_->trainer().records.size(), 1);
+    QVERIFY2(duringPause.contains(QStringLiteral("▲７七銀と▲６六歩に分かれる")), qPrintable(duringPause));
+    QVERIFY(duringPause.contains(QStringLiteral("やはり▲６六歩。")));
+    QCOMPARE(w_->game().tesu, 7);
+    QVERIFY(view()->panel()->view().commentHeld);
 }
 
 QTEST_MAIN(AppStudy)

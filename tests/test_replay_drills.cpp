@@ -43,6 +43,9 @@ private slots:
     void storeKeepsTheLinesAcrossRuns();
     void recordWithoutVariationsIsThePlainQuiz();
     void tsumeUnpromotedMateIsFollowed();
+    void commentBeforeTheAskedMoveComesWithTheAnswer();
+    void tsumeWithoutAnswerPlaysTheMateLine_data();
+    void tsumeWithoutAnswerPlaysTheMateLine();
     void reviewItemAskedAtItsPosition_data();
     void reviewItemAskedAtItsPosition();
     void unreadableItemAsksNothing();
@@ -121,12 +124,35 @@ void TestReplayDrills::chooserPicksTheReplyAndItsCommentFollowsIt() {
     QCOMPARE(fx.start(variationsRecord(), false, QString(), QStringLiteral("v.kif")), StartResult::Started);
     QCOMPARE(asked, (QList<int>{1}));  // the branch after ply 1 is the only one on that line
     playAsked(fx);
+    // The reply's comment may name the move asked next: it waits for the answer.
     const QString shown = fx.st.label2;
-    QVERIFY2(shown.startsWith(QStringLiteral("2手目、△８四歩。\r\n居飛車の出だし")), qPrintable(shown));
-    QVERIFY(shown.endsWith(QStringLiteral("3手目、▲の番です。")));
+    QCOMPARE(shown, QStringLiteral("2手目、△８四歩。\r\n3手目、▲の番です。"));
     playAsked(fx);
     QVERIFY(fx.tr.ended);
     QCOMPARE(fx.st.lasttesu, 3);
+    QVERIFY2(fx.st.label2.startsWith(QStringLiteral("居飛車の出だし")), qPrintable(fx.st.label2));
+}
+
+// The comment on the reply before an asked move is said with the answer, before the
+// next reply, never with the question.
+void TestReplayDrills::commentBeforeTheAskedMoveComesWithTheAnswer() {
+    Fixture fx(Mode::Quiz);
+    fx.tr.drill = makeVariationDrill(std::make_shared<LineMemory>(),
+                                     [](const GameTree& t, const QString&, int node) {
+                                         return int(t.nodes[size_t(node)].children.size()) - 1;
+                                     });
+    QString record = variationsRecord();
+    record.replace(QStringLiteral("*居飛車の出だし\n   3 ６八銀(79)"),
+                   QStringLiteral("*▲６八銀が定跡\n   3 ６八銀(79)\n   4 ３四歩(33)\n   5 ７八金(69)"));
+    QCOMPARE(fx.start(record, false, QString(), QStringLiteral("v.kif")), StartResult::Started);
+    playAsked(fx);
+    QVERIFY2(!fx.st.label2.contains(QStringLiteral("定跡")), qPrintable(fx.st.label2));
+    QVERIFY(fx.st.label2.endsWith(QStringLiteral("3手目、▲の番です。")));
+    playAsked(fx);  // ▲６八銀: the held comment, then the reply
+    const QString after = fx.st.label2;
+    QVERIFY2(after.startsWith(QStringLiteral("▲６八銀が定跡\r\n")), qPrintable(after));
+    QVERIFY(after.contains(QStringLiteral("4手目、△３四歩。")));
+    QVERIFY(after.endsWith(QStringLiteral("5手目、▲の番です。")));
 }
 
 // With a store (the training log), each game a fresh run's memory: the store's counts
@@ -199,6 +225,49 @@ void TestReplayDrills::tsumeUnpromotedMateIsFollowed() {
     QVERIFY(fx.rec.answers[0].followed);
     QCOMPARE(fx.st.ban[9][1], QStringLiteral("+HI"));
     QVERIFY(fx.rec.summaries[0].tsume->solved);
+}
+
+// A tsume problem given as a position and 手数 alone, whether the box is ticked or the
+// header says what it is, is played along the mate search's line: the player attacks
+// and mates in the three plies the header gives.
+void TestReplayDrills::tsumeWithoutAnswerPlaysTheMateLine_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("chosen");  // 「詰将棋として出題」
+    QTest::addColumn<bool>("gote");    // the side chosen on the panel
+    for (const char* file : {"no-answer-3.kif", "no-answer-bod-3.kif"}) {
+        QTest::addRow("%s, by its header", file) << QString::fromLatin1(file) << false << false;
+        QTest::addRow("%s, by the box", file) << QString::fromLatin1(file) << true << false;
+        QTest::addRow("%s, by the box, 後手 chosen", file) << QString::fromLatin1(file) << true << true;
+    }
+}
+
+void TestReplayDrills::tsumeWithoutAnswerPlaysTheMateLine() {
+    QFETCH(QString, file);
+    QFETCH(bool, chosen);
+    QFETCH(bool, gote);
+    QFile f(QStringLiteral(RAZO_TESTDATA "/drills/") + file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    Fixture fx(Mode::Quiz);
+    fx.tr.drill = makeTsumeDrill(chosen);
+    QCOMPARE(fx.start(QString::fromUtf8(f.readAll()), gote, QString(), QStringLiteral("t.kif")),
+             StartResult::Started);
+    QVERIFY(fx.rec.messages.isEmpty());
+    QVERIFY(fx.tr.drilling);
+    QCOMPARE(fx.st.lasttesu, 3);
+    QCOMPARE(fx.st.tesu, 1);
+    fx.rec.promotions.push_back(true);
+    fx.move(71, 31);  // ▲３一飛成
+    QCOMPARE(fx.st.tesu, 3);
+    fx.stand(0, QStringLiteral("▲金"));
+    const QString m3 = fx.st.moves[3];
+    QCOMPARE(m3.mid(1, 2), QStringLiteral("00"));
+    fx.press(m3.mid(3, 1).toInt(), m3.mid(4, 1).toInt());
+    QVERIFY2(fx.tr.ended, qPrintable(fx.st.label2));
+    QCOMPARE(fx.rec.summaries.size(), 1);
+    QVERIFY(fx.rec.summaries[0].tsume);
+    QVERIFY(fx.rec.summaries[0].tsume->solved);
+    QCOMPARE(fx.rec.summaries[0].tsume->plies, 3);
+    QVERIFY(fx.st.label2.contains(QStringLiteral("3手で詰みました（作意どおりの手数）")));
 }
 
 void TestReplayDrills::reviewItemAskedAtItsPosition_data() {

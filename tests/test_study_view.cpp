@@ -59,7 +59,49 @@ private slots:
     void turnsForTheSecondPlayer();
     void readsOnlyPlayedPlies();
     void showsTheTrainersMarks();
+    void commentBeforeTheAskedMoveWaits_data();
+    void commentBeforeTheAskedMoveWaits();
 };
+
+// 出題 asks ply 4 (△同銀): the comment on ply 3 (「角交換」, which gives the idea away)
+// is not shown while ply 4 is asked, nor when reading ply 3 meanwhile is impossible;
+// once ply 4 is answered it shows with ply 4's own comment. Without a question (並べ,
+// or the answer already given) every ply shows its own comment.
+void StudyViewTest::commentBeforeTheAskedMoveWaits_data() {
+    QTest::addColumn<int>("played");
+    QTest::addColumn<int>("awaiting");
+    QTest::addColumn<QList<int>>("answered");
+    QTest::addColumn<QString>("comment");
+    QTest::addColumn<bool>("held");
+    QTest::newRow("ply 4 asked") << 3 << 4 << QList<int>{2} << QString() << true;
+    QTest::newRow("ply 4 answered") << 4 << 0 << QList<int>{2, 4} << QStringLiteral("角交換\n封じ手") << false;
+    QTest::newRow("ply 1 asked: the start's comment waits") << 0 << 1 << QList<int>{} << QString() << true;
+    QTest::newRow("ply 1 answered") << 1 << 0 << QList<int>{1} << QStringLiteral("始まり") << false;
+    QTest::newRow("並べ at ply 3") << 3 << 0 << QList<int>{} << QStringLiteral("角交換") << false;
+    QTest::newRow("ply 3 played, ply 5 asked later") << 3 << 5 << QList<int>{} << QStringLiteral("角交換") << false;
+}
+
+void StudyViewTest::commentBeforeTheAskedMoveWaits() {
+    QFETCH(int, played);
+    QFETCH(int, awaiting);
+    QFETCH(QList<int>, answered);
+    QFETCH(QString, comment);
+    QFETCH(bool, held);
+    Game st;
+    const QString record = kRecord + QStringLiteral("*封じ手\n   5 ６八銀(79)\n");
+    QVERIFY(!loadAnyBytes(st, record.toUtf8(), QStringLiteral("a.kif"), {}).failed());
+    const GameTree tree = buildGameTree(st);
+    StudyView view;
+    playTo(st, tree, played);
+    StudyExtras x;
+    x.hints = awaiting > 0 || !answered.isEmpty();
+    x.awaiting = awaiting;
+    x.answered.assign(answered.begin(), answered.end());
+    view.showGame(st, tree, x);
+    QCOMPARE(view.panel()->commentBox()->toPlainText(), comment);
+    QCOMPARE(view.panel()->view().commentHeld, held);
+    QCOMPARE(view.panel()->commentBox()->placeholderText().contains(QStringLiteral("解答の後")), held);
+}
 
 void StudyViewTest::followsTheGame() {
     Game st;
