@@ -35,9 +35,12 @@ void Coach::setHost(EngineHost* host) {
     disconnect(updated_);
     disconnect(availability_);
     host_ = host;
-    asked_now_.reset();
+    // The position asked stays asked: an engine that arrives after the game began (one
+    // started by the command line's game itself) reads it now.
     pending_.reset();
     fallback_.stop();
+    searching_.clear();
+    if (asked_now_) asked_now_->focused = false;
     if (!host_) return;
     updated_ = connect(host_, &EngineHost::updated, this,
                        [this](const QString& sfen, const AnalysisResult&) { onUpdated(sfen); });
@@ -47,9 +50,10 @@ void Coach::setHost(EngineHost* host) {
     availability_ = connect(host_, &EngineHost::availability, this, [this](bool up, const QString&) {
         if (up) focusAsked();
     });
+    focusAsked();
 }
 
-bool Coach::active() const { return host_ && host_->available(); }
+bool Coach::active() const { return host_ && host_->coming(); }
 
 void Coach::event(const TrainerEvent& e, const Game& st, const Trainer& tr) {
     if (e.kind != TrainerEvent::Asked) {
@@ -63,8 +67,9 @@ void Coach::event(const TrainerEvent& e, const Game& st, const Trainer& tr) {
     asked_now_.reset();
     pending_.reset();
     fallback_.stop();
-    // Read even while the engine is down: the host keeps the search for its restart.
-    if (!host_ || e.ply < 1 || e.ply > st.lasttesu || e.ply >= tr.plies.size()) return;
+    searching_.clear();
+    // Read even while the engine is starting or down: the host keeps the search for it.
+    if (e.ply < 1 || e.ply > st.lasttesu || e.ply >= tr.plies.size()) return;
     // The move as the trainer read it from the record at the start.
     const PlyInfo& asked = tr.plies[e.ply];
     if (asked.text.isEmpty()) return;
@@ -90,10 +95,23 @@ void Coach::guidanceChanged(const Trainer& tr) {
 }
 
 void Coach::focusAsked() {
-    if (!host_ || !asked_now_ || !asked_now_->wanted || asked_now_->focused) return;
-    SearchLimits l = asked_;
-    if (l.multiPv < 3) l.multiPv = 3;
-    asked_now_->focused = host_->focus(asked_now_->sfen, l) != 0;
+    if (!host_ || !asked_now_ || !asked_now_->wanted) return;
+    if (!asked_now_->focused) {
+        SearchLimits l = asked_;
+        if (l.multiPv < 3) l.multiPv = 3;
+        asked_now_->focused = host_->focus(asked_now_->sfen, l) != 0;
+    }
+    // An engine without MultiPV names one move: the record's is searched on its own, as
+    // the position after it, while the player thinks, so a verdict needs at most the
+    // search of the player's move.
+    if (asked_now_->focused && !asked_now_->recordSearched && host_->available() && !host_->multiLine()) {
+        asked_now_->recordSearched = true;
+        if (const std::optional<Position> a = after(asked_now_->before, asked_now_->record)) {
+            const QString sfen = positionToSfen(*a);
+            searching_ << sfen;
+            host_->evaluate(sfen, after_);
+        }
+    }
 }
 
 OtherVerdict Coach::judge(const Game&, const Trainer&, const OtherMove& m) {

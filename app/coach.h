@@ -36,7 +36,8 @@ public:
     // How long a verdict may keep the player waiting before the record's is given.
     void setFallbackMs(int ms) { fallback_.setInterval(ms); }
 
-    // Whether the coach can judge now (an engine is up).
+    // Whether the coach judges: an engine is up, starting or restarting (a move made
+    // before it is up waits for its verdict within the fallback's bound).
     bool active() const;
     // Trainer::judgeOther while active.
     OtherVerdict judge(const Game& st, const Trainer& tr, const OtherMove& m);
@@ -60,6 +61,7 @@ private:
         int prevTo = 0;
         bool wanted = false;   // there is a move to find (出題, or 並べ with the guidance hidden)
         bool focused = false;  // the engine was asked to read it
+        bool recordSearched = false;  // the position after the record's move was asked too
     };
     void focusAsked();
     struct Pending {

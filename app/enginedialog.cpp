@@ -1,5 +1,6 @@
 #include "app/enginedialog.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -70,10 +71,36 @@ EngineDialog::EngineDialog(const Options& o, QWidget* parent) : QDialog(parent),
     nodesRow->addWidget(nodes, 1);
     form->addRow(QStringLiteral("指す手の検討"), timeRow);
     form->addRow(QString(), nodesRow);
+    recordByTime = new QRadioButton(QStringLiteral("時間"), this);
+    recordByTime->setObjectName(QStringLiteral("engineRecordByTime"));
+    recordByNodes = new QRadioButton(QStringLiteral("ノード数"), this);
+    recordByNodes->setObjectName(QStringLiteral("engineRecordByNodes"));
+    // Each pair its own group: radio buttons of one parent would otherwise be one choice.
+    for (auto [a, b] : {std::pair{byTime, byNodes}, std::pair{recordByTime, recordByNodes}}) {
+        auto* group = new QButtonGroup(this);
+        group->addButton(a);
+        group->addButton(b);
+    }
+    (o.engineRecordByNodes ? recordByNodes : recordByTime)->setChecked(true);
+    recordTime = spin(this, "engineRecordMoveTime", 100, Options::kMaxMoveTimeMs, o.engineRecordMoveTimeMs,
+                      QStringLiteral(" ミリ秒"));
     recordNodes = spin(this, "engineRecordNodes", 1, maxThousands, int(o.engineRecordNodes / kThousand),
                        QStringLiteral(" 千ノード"));
     recordNodes->setToolTip(QStringLiteral("棋譜の全局面を解析するときの1局面あたりのノード数"));
-    form->addRow(QStringLiteral("棋譜の解析"), recordNodes);
+    recordTime->setToolTip(QStringLiteral("棋譜の全局面を解析するときの1局面あたりの時間"));
+    auto* recordTimeRow = new QHBoxLayout;
+    recordTimeRow->addWidget(recordByTime);
+    recordTimeRow->addWidget(recordTime, 1);
+    auto* recordNodesRow = new QHBoxLayout;
+    recordNodesRow->addWidget(recordByNodes);
+    recordNodesRow->addWidget(recordNodes, 1);
+    form->addRow(QStringLiteral("棋譜の解析"), recordTimeRow);
+    form->addRow(QString(), recordNodesRow);
+    // A node budget is sent as "go nodes", which USI does not define.
+    auto* nodesNote = new QLabel(QStringLiteral("ノード数の指定は、対応していないエンジンもあります。"), this);
+    nodesNote->setObjectName(QStringLiteral("engineNodesNote"));
+    nodesNote->setWordWrap(true);
+    form->addRow(QString(), nodesNote);
     margin = spin(this, "engineMargin", 0, Options::kMaxMarginCp, o.engineMarginCp, QStringLiteral(" 点"));
     margin->setToolTip(QStringLiteral("実戦の手との評価値の差がこの範囲なら、別の手も正解にします（センチポーン）"));
     form->addRow(QStringLiteral("正解とする差"), margin);
@@ -94,14 +121,18 @@ EngineDialog::EngineDialog(const Options& o, QWidget* parent) : QDialog(parent),
         for (QWidget* w : {static_cast<QWidget*>(path), static_cast<QWidget*>(browse),
                            static_cast<QWidget*>(threads), static_cast<QWidget*>(hash),
                            static_cast<QWidget*>(byTime), static_cast<QWidget*>(byNodes),
-                           static_cast<QWidget*>(recordNodes), static_cast<QWidget*>(margin)})
+                           static_cast<QWidget*>(recordByTime), static_cast<QWidget*>(recordByNodes),
+                           static_cast<QWidget*>(margin)})
             w->setEnabled(on);
         moveTime->setEnabled(on && byTime->isChecked());
         nodes->setEnabled(on && byNodes->isChecked());
+        recordTime->setEnabled(on && recordByTime->isChecked());
+        recordNodes->setEnabled(on && recordByNodes->isChecked());
     };
     follow();
     connect(enabled, &QCheckBox::toggled, this, follow);
     connect(byTime, &QRadioButton::toggled, this, follow);
+    connect(recordByTime, &QRadioButton::toggled, this, follow);
     connect(browse, &QPushButton::clicked, this, &EngineDialog::browseClicked);
     connect(apply, &QPushButton::clicked, this, [this] { emit applied(options()); });
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
@@ -122,6 +153,8 @@ Options EngineDialog::options() const {
     o.engineMoveTimeMs = moveTime->value();
     o.engineNodes = int64_t(nodes->value()) * kThousand;
     o.engineRecordNodes = int64_t(recordNodes->value()) * kThousand;
+    o.engineRecordByNodes = recordByNodes->isChecked();
+    o.engineRecordMoveTimeMs = recordTime->value();
     o.engineMarginCp = margin->value();
     return o;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // エンジン設定: the engine's path (with a browse button), threads, hash, the time or node
-// budget for the player's position, the node budget of the record's analysis and the
+// budget for the player's position, the time or node budget of the record's analysis and the
 // margin within which another move counts as right. It
 // shows the engine's name from "id name" once the engine is up, or why it is not.
 #include <QDialog>
@@ -36,7 +36,10 @@ public:
     QRadioButton* byNodes = nullptr;  // "engineByNodes"
     QSpinBox* moveTime = nullptr;     // "engineMoveTime", milliseconds
     QSpinBox* nodes = nullptr;        // "engineNodes", thousands
-    QSpinBox* recordNodes = nullptr;  // "engineRecordNodes", thousands
+    QRadioButton* recordByTime = nullptr;   // "engineRecordByTime"
+    QRadioButton* recordByNodes = nullptr;  // "engineRecordByNodes"
+    QSpinBox* recordTime = nullptr;         // "engineRecordMoveTime", milliseconds
+    QSpinBox* recordNodes = nullptr;        // "engineRecordNodes", thousands
     QSpinBox* margin = nullptr;       // "engineMargin", centipawns
     QLabel* state = nullptr;          // "engineState"
     QPushButton* apply = nullptr;     // "engineApply": starts the engine with the fields now

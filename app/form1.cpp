@@ -320,11 +320,19 @@ void Form1::closeEvent(QCloseEvent* e) {
         return;
     }
     saveSettings();
+    // The engine is asked to quit and killed soon after, before the window goes: no
+    // engine outlives the program.
+    if (engine_) engine_->shutdown();
     e->accept();
 }
 
 // A session ending (logout) sends TERM and soon KILL: nothing may wait for the user.
+namespace {
+constexpr int kTermEngineWaitMs = 150;
+}
 void Form1::saveForTermination() {
+    // First the engine, within the little time a session allows: "quit", then a kill.
+    if (engine_) engine_->shutdown(kTermEngineWaitMs);
     // The move made just before the signal is already on the board: it is logged too.
     razo::trainerSettle(st, trainer_, ui);
     saveSettings(true);

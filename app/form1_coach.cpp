@@ -22,6 +22,9 @@ void Form1::wireCoach() {
 // Before a start: the coach judges other moves while an engine is up (in 出題, and in
 // 並べ while the guidance is hidden); otherwise the record alone judges, as without one.
 void Form1::coachGame() {
+    // A game begun before the window's first paint (the command line, open-with) starts
+    // the engine now, so it is judged from the moment the engine is up.
+    if (engineGlue_) engineGlue_->startAtLaunch();
     coach_->setHost(engine());
     if (engineGlue_) {
         coach_->setMargin(engineGlue_->options().engineMarginCp);

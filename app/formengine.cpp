@@ -24,12 +24,19 @@ namespace {
 constexpr int kPassingLineMs = 8000;  // "エンジン: NAME" and the like stay this long
 constexpr int kNoEngineLineMs = 30000;
 
-// Whether path names a program: a bare name is looked up on PATH as the client does.
-bool runnable(const QString& path) {
+// Why path names no program ("" when it does): a bare name is looked up on PATH as the
+// client does. A folder or a file that cannot be run is named as what it is.
+QString notRunnable(const QString& path) {
     const QString program = path.contains(u'/') ? path : QStandardPaths::findExecutable(path);
     const QFileInfo fi(program);
-    return !program.isEmpty() && fi.isFile() && fi.isExecutable();
+    if (program.isEmpty() || !fi.exists()) return QStringLiteral("エンジンが見つかりません: %1").arg(path);
+    if (fi.isDir()) return QStringLiteral("エンジンにフォルダが指定されています: %1").arg(path);
+    if (!fi.isFile() || !fi.isExecutable()) return QStringLiteral("エンジンを実行できません: %1").arg(path);
+    return QString();
 }
+
+// Where the menu bar's line sends the player to mend it; the dialog's own line does not.
+const QString kWhereToSet = QStringLiteral("　「メニュー」→「エンジン設定」で指定できます。");
 }  // namespace
 
 QStringList recordSfens(const GameTree& tree) {
@@ -96,14 +103,15 @@ void FormEngine::say(const QString& line, bool forAWhile) {
     status->setText(line);
     status->setToolTip(line);
     status->setVisible(!line.isEmpty());
-    if (forAWhile) quiet_->start(line.startsWith(QStringLiteral("エンジンが見つかりません")) ? kNoEngineLineMs
-                                                                                        : kPassingLineMs);
+    if (forAWhile) quiet_->start(line.endsWith(kWhereToSet) ? kNoEngineLineMs : kPassingLineMs);
     else quiet_->stop();
-    if (dialog_) dialog_->showState(line);
+    if (dialog_) dialog_->showState(QString(line).remove(kWhereToSet));
     if (!line.isEmpty()) emit lineShown(line);
 }
 
 void FormEngine::startAtLaunch() {
+    if (launched_) return;
+    launched_ = true;
     options_ = readOptions(w_.optionsPath_);
     const QString forced = qEnvironmentVariable("RAZO_ENGINE");
     if (forced == u"off") options_.engineEnabled = false;
@@ -119,12 +127,11 @@ void FormEngine::startHost(const Options& o) {
         say(QString());
         return;
     }
-    if (!runnable(o.enginePath)) {
+    if (const QString why = notRunnable(o.enginePath); !why.isEmpty()) {
         if (w_.engine_) w_.engine_->shutdown();
         delete w_.engine_;
         w_.engine_ = nullptr;
-        say(QStringLiteral("エンジンが見つかりません: %1　「メニュー」→「エンジン設定」で指定できます。").arg(o.enginePath),
-            true);
+        say(why + kWhereToSet, true);
         return;
     }
     if (!w_.engine_) {
@@ -146,6 +153,13 @@ void FormEngine::startHost(const Options& o) {
             else say(QStringLiteral("棋譜の解析が終わりました。"), true);
         });
         connect(h, &EngineHost::recordEvaluated, this, &FormEngine::onEvaluated);
+        connect(h, &EngineHost::recordUnusable, this, [this](const QString& why) {
+            say(QStringLiteral("棋譜の解析をやめました: エンジンから使える結果が得られません。") +
+                    (why.isEmpty() ? QString() : QStringLiteral("（%1）").arg(why)),
+                true);
+        });
+        // A game already asking (begun before the engine) is read by this engine.
+        if (w_.coach_) w_.coach_->setHost(h);
     }
     jobEngine_.clear();  // the analysis starts again for whatever engine comes up
     say(QStringLiteral("エンジンを起動しています…"));
@@ -176,12 +190,12 @@ void FormEngine::beginRecord() {
     if (!h || !h->available() || hash_.isEmpty() || sfens_.isEmpty()) return;
     jobEngine_ = h->engineName();
     QHash<int, PlyEval> known;
+    const SearchLimits budget = recordLimits(options_);
     if (w_.trainingLog())
-        for (const store::Evaluation& e :
-             w_.trainingLog()->log().evaluations(hash_, jobEngine_, options_.engineRecordNodes))
+        for (const store::Evaluation& e : w_.trainingLog()->log().evaluations(hash_, jobEngine_, budgetKey(budget)))
             known.insert(e.ply, fromStored(e));
     loading_ = true;
-    h->analyseRecord(hash_, sfens_, options_.engineRecordNodes, known);
+    h->analyseRecord(hash_, sfens_, budget, known);
     loading_ = false;
     const int total = int(sfens_.size());
     int done = 0;
@@ -191,7 +205,7 @@ void FormEngine::beginRecord() {
 
 void FormEngine::onEvaluated(int ply, const Score& score, const QString& best) {
     if (loading_ || !w_.trainingLog() || !host() || host()->recordHash() != hash_) return;
-    w_.trainingLog()->log().saveEvaluation(hash_, jobEngine_, options_.engineRecordNodes,
+    w_.trainingLog()->log().saveEvaluation(hash_, jobEngine_, budgetKey(recordLimits(options_)),
                                            toStored(ply, PlyEval{score, best}));
 }
 
@@ -201,7 +215,7 @@ void FormEngine::showDialog() {
     const EngineHost* h = host();
     d.showState(h && h->available() ? QStringLiteral("エンジン: %1").arg(h->engineName())
                 : h && !h->error().isEmpty() ? h->error()
-                                             : status->text());
+                                             : status->text().remove(kWhereToSet));
     connect(&d, &EngineDialog::applied, this, &FormEngine::apply);
     if (dialogHook) dialogHook(d);
     else d.exec();
@@ -219,6 +233,8 @@ void FormEngine::apply(const Options& o) {
     kept.engineMoveTimeMs = o.engineMoveTimeMs;
     kept.engineNodes = o.engineNodes;
     kept.engineRecordNodes = o.engineRecordNodes;
+    kept.engineRecordByNodes = o.engineRecordByNodes;
+    kept.engineRecordMoveTimeMs = o.engineRecordMoveTimeMs;
     kept.engineMarginCp = o.engineMarginCp;
     writeOptions(w_.optionsPath_, kept);
     options_ = kept;

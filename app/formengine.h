@@ -41,7 +41,8 @@ public:
     explicit FormEngine(Form1& w);
 
     // Starts the engine the options name (RAZO_ENGINE in the environment overrides the
-    // path for this run; "off" runs without one). Called once the window is up.
+    // path for this run; "off" runs without one). Called once the window is up, or
+    // earlier by a game begun before that; only the first call does anything.
     void startAtLaunch();
     // A game started in the window: its record is analysed in the background, from
     // the log where it was analysed before.
@@ -87,6 +88,7 @@ private:
     QString jobEngine_;     // the engine the running analysis is for
     bool loading_ = false;  // plies read back from the log are being reported
     bool restarting_ = false;  // inside startHost: the host's own "down" is not news
+    bool launched_ = false;    // startAtLaunch ran (at the first paint, or for an earlier game)
 };
 
 }  // namespace razo

@@ -35,6 +35,14 @@ SearchLimits playerLimits(const Options& o) {
     return l;
 }
 
+SearchLimits recordLimits(const Options& o) {
+    SearchLimits l;
+    if (o.engineRecordByNodes) l.nodes = o.engineRecordNodes;
+    l.movetimeMs = o.engineRecordMoveTimeMs;
+    l.multiPv = 1;
+    return l;
+}
+
 QString optionsPath(const QString& iniPath) {
     if (!iniPath.isEmpty()) return QFileInfo(iniPath).absoluteDir().filePath(kOptionsFile);
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
@@ -71,6 +79,9 @@ Options readOptions(const QString& path) {
     o.engineNodes = bounded(s, QStringLiteral("engine/nodes"), 1000, Options::kMaxNodes, d.engineNodes);
     o.engineRecordNodes =
         bounded(s, QStringLiteral("engine/recordNodes"), 1000, Options::kMaxNodes, d.engineRecordNodes);
+    o.engineRecordByNodes = s.value(QStringLiteral("engine/recordMode")).toString() == u"nodes";
+    o.engineRecordMoveTimeMs = int(bounded(s, QStringLiteral("engine/recordMovetime"), 100, Options::kMaxMoveTimeMs,
+                                           d.engineRecordMoveTimeMs));
     o.engineMarginCp = int(bounded(s, QStringLiteral("engine/margin"), 0, Options::kMaxMarginCp, d.engineMarginCp));
     o.tsume = s.value(QStringLiteral("trainer/tsume")).toString() == u"true";
     o.variations = s.value(QStringLiteral("trainer/variations")).toString() == u"true";
@@ -98,6 +109,8 @@ bool writeOptions(const QString& path, const Options& o) {
     s.setValue(QStringLiteral("engine/movetime"), QString::number(o.engineMoveTimeMs));
     s.setValue(QStringLiteral("engine/nodes"), QString::number(o.engineNodes));
     s.setValue(QStringLiteral("engine/recordNodes"), QString::number(o.engineRecordNodes));
+    s.setValue(QStringLiteral("engine/recordMode"), o.engineRecordByNodes ? QStringLiteral("nodes") : QStringLiteral("time"));
+    s.setValue(QStringLiteral("engine/recordMovetime"), QString::number(o.engineRecordMoveTimeMs));
     s.setValue(QStringLiteral("engine/margin"), QString::number(o.engineMarginCp));
     s.setValue(QStringLiteral("trainer/tsume"), o.tsume ? QStringLiteral("true") : QStringLiteral("false"));
     s.setValue(QStringLiteral("trainer/variations"),

@@ -24,6 +24,10 @@ struct Options {
     bool engineByNodes = false;          // the player's position: a node budget, not a time
     int engineMoveTimeMs = 2000;         // per player's position, 100..kMaxMoveTimeMs
     int64_t engineNodes = 1000000;       // per player's position, 1000..kMaxNodes
+    // The record's analysis: a time per position unless a node budget is chosen ("go
+    // nodes" is no USI; not every engine takes it).
+    bool engineRecordByNodes = false;
+    int engineRecordMoveTimeMs = 500;    // per position of the record's analysis, 100..kMaxMoveTimeMs
     int64_t engineRecordNodes = 200000;  // per position of the record's analysis, 1000..kMaxNodes
     int engineMarginCp = 150;            // a move this close to the record's is accepted, 0..kMaxMarginCp
     bool tsume = false;             // 詰将棋として出題: the quiz takes any record as a tsume problem
@@ -41,6 +45,8 @@ struct Options {
 EngineSettings engineSettings(const Options& o);
 // The search of the player's position: the time or the node budget chosen.
 SearchLimits playerLimits(const Options& o);
+// The search of each position of the record's analysis.
+SearchLimits recordLimits(const Options& o);
 
 // razo/razo-options.ini in the user's configuration folder. With an explicit rizud.ini
 // path (a test's, a portable copy's) the options sit beside it.

@@ -4,6 +4,7 @@
 
 #include "core/notation.h"
 #include "core/rules/usimove.h"
+#include "engine/enginehost.h"
 
 namespace razo {
 
@@ -60,7 +61,7 @@ std::optional<Score> scoreOfMove(const Move& m, const std::optional<AnalysisResu
             if (!l.pv.isEmpty() && l.pv.front() == m && l.score) return l.score;
     if (after && !after->lines.isEmpty() && after->lines.front().score) return after->lines.front().score;
     // A position after the move with no move at all: the mover has mated.
-    if (after && after->final && !after->best && after->bestText == QLatin1String("resign"))
+    if (after && after->final && !after->best && after->bestText == QLatin1String("resign") && isMated(after->sfen))
         return Score::mate(after->sfen.contains(QLatin1String(" w ")), 0);
     return std::nullopt;
 }

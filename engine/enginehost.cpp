@@ -15,6 +15,8 @@ namespace {
 constexpr int kTries = 2;
 // Results kept for resultFor; an analysed record and a game's positions fit many times.
 constexpr int kMaxResults = 4096;
+// Plies given up in a row, with no value yet, before a record's analysis is ended.
+constexpr int kUnusableAfter = 3;
 
 // The SFEN the client sends for this text, "" when it does not read.
 QString normalized(const QString& sfen) {
@@ -25,11 +27,22 @@ QString normalized(const QString& sfen) {
 int depthOf(const AnalysisResult& r) { return r.lines.isEmpty() ? -1 : r.lines.first().depth; }
 }  // namespace
 
+bool isMated(const QString& sfen) {
+    const SfenResult p = sfenToPosition(sfen);
+    if (!p.position) return false;
+    MoveList moves;
+    generateLegal(*p.position, moves);
+    return moves.size == 0;
+}
+
 std::optional<PlyEval> plyEvalOf(const AnalysisResult& r) {
     if (!r.final) return std::nullopt;
     if (!r.lines.isEmpty() && r.lines.first().score) return PlyEval{*r.lines.first().score, r.bestText};
     // No score printed: "resign" is the side to move mated now, "win" its declared win.
+    // An engine that gives up without a score on a position with moves left (gpsusi
+    // stopped before its first iteration ends) has said nothing about it.
     if (r.bestText != u"resign" && r.bestText != u"win") return std::nullopt;
+    if (r.bestText == u"resign" && !isMated(r.sfen)) return std::nullopt;
     const Color toMove = r.sfen.section(u' ', 1, 1) == u"w" ? White : Black;
     return PlyEval{toBlackView(Score::mate(r.bestText == u"win", 0), toMove), r.bestText};
 }
@@ -53,6 +66,7 @@ bool EngineHost::start(const EngineSettings& s) {
     // New settings deserve their own verdict: a failure of the old ones is forgotten.
     if (up_ == true) setUp(false, QStringLiteral("エンジンを起動しなおしています。"));
     else up_.reset();
+    saidGivenUp_ = false;
     running_.reset();
     runningRequest_ = 0;
     if (!engine_.start(s)) {
@@ -65,16 +79,22 @@ bool EngineHost::start(const EngineSettings& s) {
 }
 
 // Silent, like the client: the program is closing or the user turned the engine off.
-void EngineHost::shutdown() {
-    engine_.shutdown();
+void EngineHost::shutdown(int waitMs) {
+    engine_.shutdown(waitMs);
     running_.reset();
     runningRequest_ = 0;
     up_.reset();
+    saidGivenUp_ = false;
 }
 
 bool EngineHost::available() const {
     const UsiEngine::State s = engine_.state();
     return s == UsiEngine::State::Ready || s == UsiEngine::State::Searching;
+}
+
+bool EngineHost::coming() const {
+    const UsiEngine::State s = engine_.state();
+    return s != UsiEngine::State::Off && s != UsiEngine::State::Failed;
 }
 
 QString EngineHost::engineName() const { return engine_.name(); }
@@ -117,9 +137,17 @@ std::optional<AnalysisResult> EngineHost::resultFor(const QString& sfen) const {
 
 void EngineHost::analyseRecord(const QString& recordHash, const QStringList& sfens, int64_t nodesPerPosition,
                                const QHash<int, PlyEval>& known) {
+    SearchLimits l;
+    l.nodes = std::max<int64_t>(1, nodesPerPosition);
+    analyseRecord(recordHash, sfens, l, known);
+}
+
+void EngineHost::analyseRecord(const QString& recordHash, const QStringList& sfens, const SearchLimits& perPosition,
+                               const QHash<int, PlyEval>& known) {
     record_ = RecordJob();
     record_.hash = recordHash;
-    record_.nodes = std::max<int64_t>(1, nodesPerPosition);
+    record_.limits = perPosition;
+    record_.limits.multiPv = 1;
     record_.active = true;
     record_.evals.resize(sfens.size());
     record_.failures.fill(0, sfens.size());
@@ -159,8 +187,7 @@ std::optional<EngineHost::Job> EngineHost::nextJob() {
     j.kind = Kind::Record;
     j.ply = record_.next;
     j.sfen = record_.sfens[j.ply];
-    j.limits.nodes = record_.nodes;
-    j.limits.multiPv = 1;
+    j.limits = record_.limits;
     return j;
 }
 
@@ -226,7 +253,7 @@ void EngineHost::onResult(const AnalysisResult& given, bool final) {
     schedule();
 }
 
-void EngineHost::onFailed(int request, const QString&) {
+void EngineHost::onFailed(int request, const QString& message) {
     if (!running_ || request != runningRequest_) return;
     const Job done = *std::exchange(running_, std::nullopt);
     runningRequest_ = 0;
@@ -239,6 +266,7 @@ void EngineHost::onFailed(int request, const QString&) {
             extras_.pop_front();
         break;
     case Kind::Record:
+        if (record_.active) record_.lastFault = message;
         finishPly(done.ply, std::nullopt);
         break;
     }
@@ -249,16 +277,32 @@ void EngineHost::finishPly(int ply, std::optional<PlyEval> e) {
     if (!record_.active || ply < 0 || ply >= record_.evals.size()) return;
     if (e) {
         record_.evals[ply] = e;
+        record_.gotAny = true;
+        record_.givenUp = 0;
         emit recordEvaluated(ply, e->score, e->best);
     } else if (++record_.failures[ply] < kTries) {
         return;  // tried again by the next schedule
+    } else {
+        ++record_.givenUp;
+    }
+    // Nothing usable from the first plies searched, or from the whole record: the engine
+    // gives no analysis of this record, and saying it finished would be a lie.
+    const bool complete = recordDone() >= record_.evals.size();
+    if (!record_.gotAny && record_.givenUp > 0 && (record_.givenUp >= kUnusableAfter || complete)) {
+        record_.active = false;
+        emit recordUnusable(record_.lastFault);
+        return;
     }
     emit recordProgress(recordDone(), int(record_.evals.size()));
 }
 
 void EngineHost::setUp(bool up, const QString& message) {
-    if (up_ == up) return;
+    // A give-up after earlier downs is news of its own: the state line must say that
+    // razo stopped trying.
+    const bool givenUp = !up && engine_.state() == UsiEngine::State::Failed;
+    if (up_ == up && !(givenUp && !saidGivenUp_)) return;
     up_ = up;
+    saidGivenUp_ = givenUp;
     emit availability(up, message);
 }
 

@@ -32,8 +32,12 @@ public:
 
     // Starts (or restarts with new settings) the engine; false when it cannot be started at all.
     bool start(const EngineSettings& s);
-    void shutdown();
+    // Ends the engine: "quit", then a kill after waitMs (the settings' short wait when < 0).
+    void shutdown(int waitMs = -1);
     bool available() const;      // ready or searching now
+    bool coming() const;         // up, starting or restarting: not off, not given up
+    // Whether the engine gives several lines (declares MultiPV); known once it is up.
+    bool multiLine() const { return engine_.features().multiPv.has_value(); }
     QString engineName() const;  // from id name, "" when none
     // Why the engine cannot be used (Japanese), "" while it can.
     QString error() const { return engine_.error(); }
@@ -53,15 +57,19 @@ public:
     // shallower while the player waits.
     std::optional<AnalysisResult> resultFor(const QString& sfen) const;
 
-    // Background analysis of a record's positions (SFEN of every ply, index = ply), a
-    // node budget each. known: plies already evaluated (read back from the log); they
-    // are reported at once and not searched again. A new call replaces the old job.
+    // Background analysis of a record's positions (SFEN of every ply, index = ply), each
+    // searched within perPosition (MultiPV 1). known: plies already evaluated (read back
+    // from the log); they are reported at once and not searched again. A new call
+    // replaces the old job. An analysis that gets nothing usable from the engine (every
+    // search failing, an engine that only answers illegal moves) ends with recordUnusable.
+    void analyseRecord(const QString& recordHash, const QStringList& sfens, const SearchLimits& perPosition,
+                       const QHash<int, PlyEval>& known = {});
     void analyseRecord(const QString& recordHash, const QStringList& sfens, int64_t nodesPerPosition,
                        const QHash<int, PlyEval>& known = {});
     void cancelRecord();
     // The record being (or last) analysed, and what is known of each of its plies.
     QString recordHash() const { return record_.hash; }
-    int64_t recordNodes() const { return record_.nodes; }
+    int64_t recordNodes() const { return record_.limits.nodes; }
     const QVector<std::optional<PlyEval>>& recordEvals() const { return record_.evals; }
 
     // The client itself, for tests and benchmarks that look underneath.
@@ -71,7 +79,10 @@ signals:
     void updated(const QString& sfen, const razo::AnalysisResult& r);  // progress or final for any request
     void recordProgress(int done, int total);
     void recordEvaluated(int ply, const razo::Score& score, const QString& bestUsi);
-    void availability(bool up, const QString& message);  // once per change; message in Japanese
+    // Once per change, and once more when a down engine is given up; message in Japanese.
+    void availability(bool up, const QString& message);
+    // The record's analysis ended without one usable result; why: the engine's last fault.
+    void recordUnusable(const QString& why);
 
 private:
     enum class Kind { Focus, Extra, Record };
@@ -86,11 +97,14 @@ private:
     struct RecordJob {
         QString hash;
         QStringList sfens;
-        int64_t nodes = 0;
+        SearchLimits limits;
         QVector<std::optional<PlyEval>> evals;
         QVector<int> failures;  // per ply: searches that brought no result
         int next = 0;           // the lowest ply that may still need a search
         bool active = false;
+        bool gotAny = false;    // a search of this job brought a value
+        int givenUp = 0;        // plies given up since the last value
+        QString lastFault;
     };
 
     void schedule();
@@ -105,6 +119,7 @@ private:
     UsiEngine engine_;
     EngineSettings settings_;
     std::optional<bool> up_;  // as last said through availability; unknown before the first
+    bool saidGivenUp_ = false;  // the give-up was said (it follows an earlier "down")
     int nextId_ = 0;
     std::optional<Job> focus_;   // the player's position, until its search ends
     std::deque<Job> extras_;     // extra searches not yet finished, oldest first
@@ -114,8 +129,15 @@ private:
     QHash<QString, AnalysisResult> results_;
 };
 
+// The key of a record analysis's budget in the training log: the node count, or minus
+// the milliseconds of a time budget.
+inline int64_t budgetKey(const SearchLimits& l) { return l.nodes > 0 ? l.nodes : -int64_t(std::max(1, l.movetimeMs)); }
+
+// Whether the side to move in the SFEN has no legal move (false when it does not read).
+bool isMated(const QString& sfen);
 // The evaluation of a final result: the best line's score, or the mate the engine
-// announces with "resign" / "win" when it prints no score. Nothing when neither.
+// announces with "resign" (on a position that is mate) / "win" when it prints no
+// score. Nothing when neither.
 std::optional<PlyEval> plyEvalOf(const AnalysisResult& r);
 
 }  // namespace razo

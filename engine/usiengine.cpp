@@ -6,6 +6,11 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <algorithm>
+#include <csignal>
+#include <unistd.h>
+#ifdef Q_OS_LINUX
+#include <sys/prctl.h>
+#endif
 
 #include "core/rules/usimove.h"
 
@@ -17,7 +22,59 @@ namespace {
 constexpr qint64 kMaxLineBytes = 1 << 20;
 // More lines than this are no analysis anyone asked for.
 constexpr int kMaxMultiPv = 64;
+// The engine's last words kept for a give-up message: a few short lines.
+constexpr int kLastWords = 4;
+constexpr int kLastWordChars = 160;
+constexpr qsizetype kMaxErrBytes = 4096;
+
+int64_t clampTo(const UsiOptionDecl& d, int64_t v) {
+    if (d.max && v > *d.max) v = *d.max;
+    if (d.min && v < *d.min) v = *d.min;
+    return v;
+}
+
+QString firstWord(QStringView line) {
+    const QStringView t = line.trimmed();
+    const qsizetype sp = t.indexOf(u' ');
+    return (sp < 0 ? t : t.left(sp)).toString();
+}
 }  // namespace
+
+EngineFeatures featuresOf(const QVector<UsiOptionDecl>& declared) {
+    EngineFeatures f;
+    for (const UsiOptionDecl& d : declared) {
+        f.names << d.name;
+        if (d.name == u"Threads" && d.type == u"spin") f.threads = d;
+        else if (d.name == u"MultiPV" && d.type == u"spin") f.multiPv = d;
+        // USI's own name first; the chess name of engines that speak both.
+        else if (d.name == u"USI_Hash" && d.type == u"spin") f.hash = d;
+        else if (d.name == u"Hash" && d.type == u"spin" && (!f.hash || f.hash->name != u"USI_Hash")) f.hash = d;
+    }
+    return f;
+}
+
+int multiPvFor(const EngineFeatures& f, int wanted) {
+    if (!f.multiPv) return 1;
+    return int(clampTo(*f.multiPv, std::clamp(wanted, 1, kMaxMultiPv)));
+}
+
+QStringList setupCommands(const EngineSettings& s, const EngineFeatures& f) {
+    QStringList out;
+    const auto set = [&out](const QString& name, int64_t v) {
+        out << QStringLiteral("setoption name %1 value %2").arg(name).arg(v);
+    };
+    if (f.threads) set(QStringLiteral("Threads"), clampTo(*f.threads, s.threads));
+    if (f.hash) set(f.hash->name, clampTo(*f.hash, std::max(1, s.hashMb)));
+    if (f.multiPv) set(QStringLiteral("MultiPV"), multiPvFor(f, s.multiPv));
+    for (const auto& [n, v] : s.options)
+        if (f.names.contains(n)) out << QStringLiteral("setoption name %1 value %2").arg(n, v);
+    return out;
+}
+
+QString goCommand(const SearchLimits& l) {
+    if (l.nodes > 0) return QStringLiteral("go nodes %1").arg(l.nodes);
+    return QStringLiteral("go btime 0 wtime 0 byoyomi %1").arg(std::max(1, l.movetimeMs));
+}
 
 UsiEngine::UsiEngine(QObject* parent) : QObject(parent) {
     watchdog_.setSingleShot(true);
@@ -47,6 +104,7 @@ bool UsiEngine::start(const EngineSettings& settings) {
     settings_ = settings;
     error_.clear();
     failedStarts_ = 0;
+    lostSearches_ = 0;
     restarts_ = 0;
     backoffMs_ = settings_.restartDelayMs;
     // A bare name ("fairy-stockfish") is looked up on PATH, as a shell would.
@@ -73,12 +131,28 @@ void UsiEngine::launch() {
     killProcess();
     name_.clear();
     gotUsiOk_ = false;
-    engineMultiPv_ = settings_.multiPv;
+    inGame_ = false;
+    engineMultiPv_ = 1;
+    lastWords_.clear();  // the words of this run of the engine
+    declared_.clear();
+    features_ = EngineFeatures();
+    outBuf_.clear();
+    errBuf_.clear();
+    dropping_ = false;
     proc_ = new QProcess(this);
     proc_->setProgram(program_);
     proc_->setArguments(settings_.args);
-    proc_->setStandardErrorFile(QProcess::nullDevice());
+#ifdef Q_OS_LINUX
+    // The engine dies with razo on every road, a crash or a SIGKILL of razo included;
+    // an orderly exit asks it to quit first (shutdown).
+    const pid_t parent = ::getpid();
+    proc_->setChildProcessModifier([parent] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent) ::_exit(127);  // razo died before the line above
+    });
+#endif
     connect(proc_, &QProcess::readyReadStandardOutput, this, &UsiEngine::readLines);
+    connect(proc_, &QProcess::readyReadStandardError, this, &UsiEngine::readErrors);
     connect(proc_, &QProcess::finished, this, &UsiEngine::onFinished);
     connect(proc_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
         if (e == QProcess::FailedToStart)
@@ -100,31 +174,78 @@ void UsiEngine::readLines() {
     // All lines at hand in one go: an engine printing thousands of info lines costs one
     // pass here, and the window hears of them at most every progressIntervalMs.
     QProcess* p = proc_;
-    while (p && p == proc_ && p->canReadLine()) {
-        QByteArray l = p->readLine();
-        while (l.endsWith('\n') || l.endsWith('\r')) l.chop(1);
-        handleLine(QString::fromUtf8(l));
+    if (!p) return;
+    outBuf_ += p->readAllStandardOutput();
+    qsizetype at = 0;
+    while (p == proc_) {
+        const qsizetype nl = outBuf_.indexOf('\n', at);
+        if (nl < 0) break;
+        const qsizetype from = at;
+        at = nl + 1;
+        if (dropping_) {
+            // The end of a line too long to be USI: it goes with its beginning.
+            dropping_ = false;
+            continue;
+        }
+        qsizetype end = nl;
+        while (end > from && outBuf_[end - 1] == '\r') --end;
+        handleLine(QString::fromUtf8(outBuf_.constData() + from, end - from));
     }
-    if (p && p == proc_ && p->bytesAvailable() > kMaxLineBytes) p->readAll();
+    if (p != proc_) return;  // the engine was lost on one of the lines
+    outBuf_.remove(0, at);
+    // A line with no end in sight is dropped alone; the lines after its end are read.
+    if (outBuf_.size() > kMaxLineBytes) {
+        outBuf_.clear();
+        dropping_ = true;
+    }
+}
+
+void UsiEngine::readErrors() {
+    QProcess* p = proc_;
+    if (!p) return;
+    errBuf_ += p->readAllStandardError();
+    qsizetype nl;
+    while ((nl = errBuf_.indexOf('\n')) >= 0) {
+        keepWords(errBuf_.left(nl));
+        errBuf_.remove(0, nl + 1);
+    }
+    if (errBuf_.size() > kMaxErrBytes) {
+        keepWords(errBuf_);
+        errBuf_.clear();
+    }
+}
+
+void UsiEngine::keepWords(const QByteArray& line) {
+    QString t = QString::fromUtf8(line.left(kLastWordChars * 4)).trimmed();
+    if (t.isEmpty()) return;
+    if (t.size() > kLastWordChars) t = t.left(kLastWordChars) + QStringLiteral("…");
+    lastWords_ << t;
+    while (lastWords_.size() > kLastWords) lastWords_.removeFirst();
 }
 
 void UsiEngine::handleLine(QStringView line) {
+    const QString word = firstWord(line);
+    if (word != u"info" && word != u"bestmove" && word != u"id" && word != u"option" && word != u"usiok" &&
+        word != u"readyok")
+        keepWords(line.toUtf8());  // "Unknown command: ...", "No such option: ..." and the like
     if (state_ == State::Starting) {
         const QStringView t = line.trimmed();
         if (t.startsWith(u"id name ")) {
             name_ = t.mid(8).trimmed().toString();
+        } else if (word == u"option" && !gotUsiOk_) {
+            if (std::optional<UsiOptionDecl> d = parseOptionLine(t); d && declared_.size() < 1000)
+                declared_ << *d;
         } else if (t == u"usiok" && !gotUsiOk_) {
             gotUsiOk_ = true;
-            send(QStringLiteral("setoption name Threads value %1").arg(settings_.threads));
-            send(QStringLiteral("setoption name USI_Hash value %1").arg(settings_.hashMb));
-            send(QStringLiteral("setoption name MultiPV value %1").arg(settings_.multiPv));
-            for (const auto& [n, v] : settings_.options)
-                send(QStringLiteral("setoption name %1 value %2").arg(n, v));
+            features_ = featuresOf(declared_);
+            engineMultiPv_ = multiPvFor(features_, settings_.multiPv);
+            for (const QString& c : setupCommands(settings_, features_)) send(c);
             send(QStringLiteral("isready"));
             watchdog_.start(settings_.readyTimeoutMs);
         } else if (t == u"readyok" && gotUsiOk_) {
             watchdog_.stop();
             send(QStringLiteral("usinewgame"));
+            inGame_ = true;
             failedStarts_ = 0;
             error_.clear();
             setState(State::Ready);
@@ -134,11 +255,27 @@ void UsiEngine::handleLine(QStringView line) {
         return;
     }
     if (!current_) return;
-    if (line.startsWith(u"info")) {
-        if (std::optional<UsiInfo> info = parseInfoLine(line)) handleInfo(*info);
-    } else if (line.startsWith(u"bestmove")) {
-        if (std::optional<UsiBestMove> b = parseBestMoveLine(line)) handleBestMove(*b);
+    if (word == u"info") {
+        if (std::optional<UsiInfo> info = parseInfoLine(line)) {
+            if (info->unreadable) faultAtOnce(QStringLiteral("エンジンの info 行を読めません: %1").arg(line.left(60)));
+            else handleInfo(*info);
+        }
+    } else if (word == u"bestmove") {
+        handleBestMove(parseBestMoveLine(line), line);
     }
+}
+
+// The search's answer cannot be trusted: the request fails now, not at the watchdog.
+// The engine still searches; it is stopped and its late bestmove dropped.
+void UsiEngine::faultAtOnce(const QString& why) {
+    if (!current_ || currentStale_) return;
+    const int id = current_->id;
+    progressTimer_.stop();
+    send(QStringLiteral("stop"));
+    currentStale_ = true;
+    latest_.clear();
+    watchdog_.start(settings_.graceMs);
+    emit failed(id, why);
 }
 
 void UsiEngine::handleInfo(const UsiInfo& info) {
@@ -189,7 +326,7 @@ AnalysisResult UsiEngine::snapshot(bool final) const {
     return r;
 }
 
-void UsiEngine::handleBestMove(const UsiBestMove& b) {
+void UsiEngine::handleBestMove(const std::optional<UsiBestMove>& given, QStringView line) {
     watchdog_.stop();
     progressTimer_.stop();
     if (currentStale_) {
@@ -201,19 +338,22 @@ void UsiEngine::handleBestMove(const UsiBestMove& b) {
         return;
     }
     AnalysisResult r = snapshot(true);
+    const UsiBestMove b = given.value_or(UsiBestMove());
     r.bestText = b.move;
     const Position pos = current_->pos;
     current_.reset();
     latest_.clear();
     backoffMs_ = settings_.restartDelayMs;
+    lostSearches_ = 0;
     setState(State::Ready);
     bool ok = b.move == u"resign" || b.move == u"win";
-    if (!ok) {
+    if (!ok && given) {
         r.best = usiToMove(pos, b.move);
         ok = bool(r.best);
     }
     if (ok) emit finished(r);
-    else emit failed(r.request, QStringLiteral("エンジンの指し手が反則です: %1").arg(b.move));
+    else if (!given) emit failed(r.request, QStringLiteral("エンジンの bestmove を読めません: %1").arg(line.left(60)));
+    else emit failed(r.request, QStringLiteral("エンジンの指し手が反則です: %1").arg(b.move.left(60)));
     sendPending();
 }
 
@@ -258,20 +398,13 @@ void UsiEngine::sendPending() {
     latest_.clear();
     progressDirty_ = false;
     const SearchLimits& l = current_->limits;
-    if (l.multiPv > 0 && l.multiPv != engineMultiPv_) {
-        engineMultiPv_ = std::min(l.multiPv, kMaxMultiPv);
+    if (l.multiPv > 0 && features_.multiPv && multiPvFor(features_, l.multiPv) != engineMultiPv_) {
+        engineMultiPv_ = multiPvFor(features_, l.multiPv);
         send(QStringLiteral("setoption name MultiPV value %1").arg(engineMultiPv_));
     }
     send(QStringLiteral("position sfen ") + current_->sfen);
-    int allowMs;
-    if (l.nodes > 0) {
-        send(QStringLiteral("go nodes %1").arg(l.nodes));
-        allowMs = settings_.nodesTimeMs;
-    } else {
-        const int t = std::max(1, l.movetimeMs);
-        send(QStringLiteral("go movetime %1").arg(t));
-        allowMs = t;
-    }
+    send(goCommand(l));
+    const int allowMs = l.nodes > 0 ? settings_.nodesTimeMs : std::max(1, l.movetimeMs);
     watchdog_.start(allowMs + settings_.graceMs);
     sinceProgress_.start();
     setState(State::Searching);
@@ -287,6 +420,10 @@ void UsiEngine::onWatchdog() {
 }
 
 void UsiEngine::onFinished() {
+    // What it printed last may be why it ended.
+    readLines();
+    readErrors();
+    if (!errBuf_.isEmpty()) keepWords(std::exchange(errBuf_, {}));
     QString why = QStringLiteral("エンジンが終了しました。");
     if (proc_ && proc_->exitStatus() == QProcess::CrashExit)
         why = QStringLiteral("エンジンが異常終了しました。");
@@ -298,12 +435,16 @@ void UsiEngine::engineLost(const QString& why, bool handshake) {
     progressTimer_.stop();
     killProcess();
     const std::optional<Request> lost = currentStale_ ? std::nullopt : current_;
+    const bool searching = current_.has_value();
     current_.reset();
     currentStale_ = false;
     latest_.clear();
     if (handshake) ++failedStarts_;
-    if (failedStarts_ >= settings_.maxFailedStarts) {
+    if (searching) ++lostSearches_;
+    if (failedStarts_ >= settings_.maxFailedStarts || lostSearches_ >= settings_.maxLostSearches) {
         error_ = QStringLiteral("エンジンを使えません: %1").arg(why);
+        if (!lastWords_.isEmpty())
+            error_ += QStringLiteral("（エンジンの最後の出力: %1）").arg(lastWords_.join(QStringLiteral(" / ")));
         const std::optional<Request> waiting = pending_;
         pending_.reset();
         setState(State::Failed);
@@ -333,7 +474,7 @@ void UsiEngine::killProcess() {
     p->deleteLater();
 }
 
-void UsiEngine::shutdown() {
+void UsiEngine::shutdown(int waitMs) {
     watchdog_.stop();
     restartTimer_.stop();
     progressTimer_.stop();
@@ -346,8 +487,11 @@ void UsiEngine::shutdown() {
         proc_ = nullptr;
         p->disconnect(this);
         if (p->state() == QProcess::Running) {
+            // A game begun is ended before the engine is let go, as USI has it.
+            if (state_ == State::Searching) p->write("stop\n");
+            if (inGame_) p->write("gameover draw\n");
             p->write("quit\n");
-            if (!p->waitForFinished(settings_.quitWaitMs)) {
+            if (!p->waitForFinished(waitMs >= 0 ? waitMs : settings_.quitWaitMs)) {
                 p->kill();
                 p->waitForFinished(1000);
             }

@@ -40,11 +40,18 @@ struct EngineSettings {
     int restartDelayMs = 500;    // first back-off; doubled after each failed start
     int maxRestartDelayMs = 30000;
     int maxFailedStarts = 5;  // starts in a row that never reach readyok before giving up
-    int quitWaitMs = 1000;
+    // Searches in a row lost to a crash or a hang, with none answered between, before
+    // giving up: an engine that dies on every "go" cannot be used, however often started.
+    int maxLostSearches = 5;
+    // How long "quit" is given at shutdown before the engine is killed: short, so an
+    // exit (a SIGTERM at logout allows well under a second) ends the engine too.
+    int quitWaitMs = 250;
     int progressIntervalMs = 50;
 };
 
-// A search: a node budget when nodes > 0, otherwise a time in milliseconds.
+// A search: a node budget when nodes > 0 (sent as "go nodes", which is no USI and so
+// only when the user chose it: not every engine takes it), otherwise a time in
+// milliseconds, sent as USI's own byoyomi with no time on either clock.
 struct SearchLimits {
     int64_t nodes = 0;
     int movetimeMs = 1000;
@@ -72,6 +79,23 @@ struct AnalysisResult {
     bool final = false;
 };
 
+// What an engine declared in its "option" lines, as far as razo sets anything. An
+// option is only ever set when declared: engines answer others with an error or worse.
+struct EngineFeatures {
+    std::optional<UsiOptionDecl> hash;     // "USI_Hash", else "Hash"
+    std::optional<UsiOptionDecl> threads;  // "Threads"
+    std::optional<UsiOptionDecl> multiPv;  // "MultiPV"; without it the engine gives one line
+    QStringList names;                     // every name declared
+};
+EngineFeatures featuresOf(const QVector<UsiOptionDecl>& declared);
+// The setoption lines sent after usiok, in order: threads, hash, lines, then the
+// settings' own options, each only when declared and within its declared range.
+QStringList setupCommands(const EngineSettings& s, const EngineFeatures& f);
+// The lines the engine is told to give for a wish of `wanted`: 1 when it has no MultiPV.
+int multiPvFor(const EngineFeatures& f, int wanted);
+// The "go" line of a search.
+QString goCommand(const SearchLimits& l);
+
 class UsiEngine : public QObject {
     Q_OBJECT
 public:
@@ -85,8 +109,9 @@ public:
     // The handshake then runs in the event loop: ready() or failed()/down() follow.
     bool start(const EngineSettings& settings);
     bool start(const QString& path, const QStringList& args = {});
-    // "quit", a second's wait, then the process is ended. Nothing is signalled after.
-    void shutdown();
+    // "quit", a short wait (settings' quitWaitMs, or waitMs when >= 0), then the process
+    // is killed. Nothing is signalled after.
+    void shutdown(int waitMs = -1);
 
     // Numbered request (> 0) on a validated position; 0 with error() set when the SFEN
     // does not read. A newer request supersedes an unfinished one: the older is
@@ -100,6 +125,10 @@ public:
     QString error() const { return error_; }
     qint64 processId() const { return proc_ ? proc_->processId() : 0; }
     int restarts() const { return restarts_; }
+    const EngineFeatures& features() const { return features_; }
+    // The last few lines the engine printed on stderr (and lines on stdout that are no
+    // USI) since it was last started: what a give-up quotes.
+    QStringList lastWords() const { return lastWords_; }
 
 signals:
     void stateChanged(razo::UsiEngine::State state);
@@ -123,9 +152,12 @@ private:
     void launch();
     void send(const QString& line);
     void readLines();
+    void readErrors();
+    void keepWords(const QByteArray& line);
     void handleLine(QStringView line);
     void handleInfo(const UsiInfo& info);
-    void handleBestMove(const UsiBestMove& b);
+    void handleBestMove(const std::optional<UsiBestMove>& b, QStringView line);
+    void faultAtOnce(const QString& why);
     void sendPending();
     void emitProgress();
     void setState(State s);
@@ -144,8 +176,15 @@ private:
     int failedStarts_ = 0;
     int restarts_ = 0;
     int backoffMs_ = 0;
+    int lostSearches_ = 0;  // searches in a row lost to a crash or a hang
     int nextId_ = 0;
-    int engineMultiPv_ = 1;  // the MultiPV the engine was last told
+    int engineMultiPv_ = 1;  // the MultiPV the engine was last told (1 without the option)
+    bool inGame_ = false;    // "usinewgame" sent: "gameover" is owed before "quit"
+    QVector<UsiOptionDecl> declared_;
+    EngineFeatures features_;
+    QByteArray outBuf_, errBuf_;  // what the engine printed after its last full line
+    bool dropping_ = false;       // inside an over-long stdout line: skipped to its end
+    QStringList lastWords_;
 
     std::optional<Request> current_;  // sent to the engine, bestmove not yet seen
     bool currentStale_ = false;       // stop sent for it because a newer request came

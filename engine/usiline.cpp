@@ -92,6 +92,7 @@ std::optional<UsiInfo> parseInfoLine(QStringView line) {
             std::optional<Score> s;
             i += readScore(w, i + 1, s);
             if (s) info.score = s;
+            else info.unreadable = true;
         } else if (k == u"pv") {
             for (++i; i < w.size() && info.pv.size() < kMaxPvMoves; ++i) info.pv.append(w[i].toString());
             break;
@@ -104,6 +105,28 @@ std::optional<UsiInfo> parseInfoLine(QStringView line) {
         // Anything else (currmove, hashfull, tbhits, cpuload...) or a stray word: skipped.
     }
     return info;
+}
+
+std::optional<UsiOptionDecl> parseOptionLine(QStringView line) {
+    const QList<QStringView> w = words(line);
+    if (w.size() < 5 || w[0] != u"option" || w[1] != u"name") return std::nullopt;
+    qsizetype t = 2;
+    while (t < w.size() && w[t] != u"type") ++t;
+    if (t == 2 || t + 1 >= w.size()) return std::nullopt;
+    UsiOptionDecl d;
+    // The name as printed between "name" and "type", inner spaces kept.
+    const qsizetype from = w[2].data() - line.data();
+    const qsizetype to = w[t - 1].data() - line.data() + w[t - 1].size();
+    d.name = line.mid(from, to - from).toString();
+    d.type = w[t + 1].toString();
+    for (qsizetype i = t + 2; i + 1 < w.size(); ++i) {
+        bool ok = false;
+        if (w[i] == u"min" || w[i] == u"max") {
+            const qlonglong v = w[i + 1].toLongLong(&ok);
+            if (ok) (w[i] == u"min" ? d.min : d.max) = v;
+        }
+    }
+    return d;
 }
 
 std::optional<UsiBestMove> parseBestMoveLine(QStringView line) {

@@ -21,6 +21,9 @@ struct UsiInfo {
     std::optional<Score> score;  // the side to move's point of view, as the engine prints it
     QStringList pv;              // USI move texts, unchecked
     QString string;              // "info string ...": free text, kept for the log
+    // A score was printed but does not read ("score cp", "score mate x", a number past
+    // 64 bits): the engine is not speaking USI, and what it says is not to be trusted.
+    bool unreadable = false;
 };
 
 // The info line, or nothing when the line is not one ("info" must be the first word).
@@ -32,6 +35,15 @@ struct UsiBestMove {
 };
 // The bestmove line, or nothing when the line is not one or names no move.
 std::optional<UsiBestMove> parseBestMoveLine(QStringView line);
+
+// One "option name N type T [default D] [min A] [max B] [var V]..." line of the handshake.
+// The name may hold spaces ("Skill Level"); min and max are kept when they read.
+struct UsiOptionDecl {
+    QString name;
+    QString type;  // spin, check, combo, button, string, filename
+    std::optional<int64_t> min, max;
+};
+std::optional<UsiOptionDecl> parseOptionLine(QStringView line);
 
 // Engines may print any length; a pv longer than this is cut (the tail is of no use).
 inline constexpr int kMaxPvMoves = 64;

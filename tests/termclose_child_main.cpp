@@ -4,7 +4,10 @@
 // box (a message box), summary (the end-of-game summary, reached by giving up the
 // only move of a quiz game, so a handler is running under it), quit (the 終了
 // question), pause (the wait before a reply), move (the player's move in 並べ made
-// through the board, the reply's pause running).
+// through the board, the reply's pause running); engine-crash and engine-close start a
+// quiz game with the engine RAZO_ENGINE names, print "ready" once it searches, and when
+// the file FOLDER/act appears abort the program (a crash of its own code) or close the
+// window (as the menu's 終了 does).
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
@@ -13,11 +16,13 @@
 #include <QTimer>
 #include <QTest>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/boardview.h"
 #include "app/folderlist.h"
 #include "app/form1.h"
 #include "app/termclose.h"
+#include "engine/enginehost.h"
 #include "test_app_window_support.h"
 
 using winscene::control;
@@ -56,6 +61,9 @@ int main(int argc, char** argv) {
             control<QLineEdit>(w, "Text1")->setText(QStringLiteral("0"));
             w.startFile(control<razo::FolderList>(w, "Dir1")->path() + QStringLiteral("/one.csa"));
             control<QPushButton>(w, "Command3")->click();  // 進める
+        } else if (what.startsWith(u"engine-")) {
+            control<QRadioButton>(w, "Option6")->click();
+            w.startFile(control<razo::FolderList>(w, "Dir1")->path() + QStringLiteral("/two.csa"));
         } else if (what == u"quit") control<QAction>(w, "m_ende")->trigger();
         else if (what == u"pause") w.pauseMs(60000);
         else if (what == u"move") {
@@ -72,6 +80,19 @@ int main(int argc, char** argv) {
     // Runs inside the nested event loop of whatever was opened.
     QTimer ready;
     QObject::connect(&ready, &QTimer::timeout, &ready, [&ready, &w, what] {
+        if (what.startsWith(u"engine-")) {
+            static bool said = false;
+            if (!said && w.engine() && w.engine()->client().state() == razo::UsiEngine::State::Searching) {
+                said = true;
+                std::printf("ready\n");
+                std::fflush(stdout);
+            }
+            if (!said || !QFile::exists(control<razo::FolderList>(w, "Dir1")->path() + QStringLiteral("/act"))) return;
+            ready.stop();
+            if (what == u"engine-crash") std::abort();
+            w.close();
+            return;
+        }
         if (what == u"move" ? !w.pausing() : what != u"pause" && !QApplication::activeModalWidget()) return;
         std::printf("ready\n");
         std::fflush(stdout);

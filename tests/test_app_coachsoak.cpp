@@ -55,7 +55,7 @@ private slots:
 void AppCoachSoak::engineKilledTwentyTimes() {
     QVERIFY(prepare());
     QVERIFY(putFile(rec() + "/swings.csa", swings()));
-    QVERIFY(putFile(tmp_.filePath("razo-options.ini"), "[engine]\nmode=nodes\nnodes=1000\nrecordNodes=1000\n"));
+    QVERIFY(putFile(tmp_.filePath("razo-options.ini"), "[engine]\nmode=nodes\nnodes=1000\nrecordMode=nodes\nrecordNodes=1000\n"));
     qputenv("RAZO_ENGINE", kFake.toLocal8Bit());
     Form1& w = open();
     w.setLogPath(tmp_.filePath("log.sqlite"));

@@ -24,7 +24,7 @@ const QString kFake = QStringLiteral(RAZO_FAKE_USI);
 // other move leaves 後手 at +90, so 先手's -90 is a loss of 170 against the record's ２六歩.
 const QByteArray kPawns = kRows + "+\r\n+2726FU\r\n-8384FU\r\n+2625FU\r\n-8485FU\r\n";
 // Searches that answer at once, so verdicts never wait on the fallback.
-const QByteArray kQuick = "[engine]\nmode=nodes\nnodes=1000\nrecordNodes=1000\n";
+const QByteArray kQuick = "[engine]\nmode=nodes\nnodes=1000\nrecordMode=nodes\nrecordNodes=1000\n";
 // The pieces and the hands of an SFEN, without the side to move and the move number.
 QString placed(const QString& sfen) {
     const QStringList f = sfen.split(u' ');

@@ -68,6 +68,7 @@ private slots:
     }
     void noEngineSaysWhereOnce();
     void offRunsWithout();
+    void folderNamedAsFolder();
     void recordAnalysedOnce();
     void engineDiesGameGoesOn();
     void dialogFields();
@@ -92,6 +93,21 @@ void AppEngine::noEngineSaysWhereOnce() {
     QCOMPARE(w.modal().shown(), QStringList());
 }
 
+// A folder given as the engine is named as a folder; the dialog's own line does not
+// send the player to the dialog.
+void AppEngine::folderNamedAsFolder() {
+    const QString folder = tmp_.path();
+    qputenv("RAZO_ENGINE", folder.toLocal8Bit());
+    Form1& w = open();
+    QTRY_VERIFY(line()->isVisible());
+    QCOMPARE(line()->text(), QStringLiteral("エンジンにフォルダが指定されています: %1　「メニュー」→「エンジン設定」で指定できます。")
+                                 .arg(folder));
+    QString inDialog;
+    w.engineGlue()->dialogHook = [&](EngineDialog& d) { inDialog = d.state->text(); };
+    w.findChild<QAction*>("m_engine")->trigger();
+    QCOMPARE(inDialog, QStringLiteral("エンジンにフォルダが指定されています: %1").arg(folder));
+}
+
 void AppEngine::offRunsWithout() {
     qputenv("RAZO_ENGINE", "off");
     Form1& w = open();
@@ -104,7 +120,7 @@ void AppEngine::offRunsWithout() {
 // Every position of the record is searched once, with the budget of the options; the
 // second start, and a new window on the same log, read them back without a search.
 void AppEngine::recordAnalysedOnce() {
-    QVERIFY(putFile(tmp_.filePath("razo-options.ini"), "[engine]\nrecordNodes=7000\n"));
+    QVERIFY(putFile(tmp_.filePath("razo-options.ini"), "[engine]\nrecordMode=nodes\nrecordNodes=7000\n"));
     {
         Form1& w = openWithEngine();
         start("pawns.csa", false, false);
@@ -135,7 +151,7 @@ void AppEngine::recordAnalysedOnce() {
 // The engine killed mid-game: one line says so, no box, the game goes on, and the
 // engine comes back and finishes the record.
 void AppEngine::engineDiesGameGoesOn() {
-    QVERIFY(putFile(tmp_.filePath("razo-options.ini"), "[engine]\nrecordNodes=1000\n"));
+    QVERIFY(putFile(tmp_.filePath("razo-options.ini"), "[engine]\nrecordMode=nodes\nrecordNodes=1000\n"));
     Form1& w = openWithEngine();
     QSignalSpy avail(w.engine(), &EngineHost::availability);
     start("pawns.csa", false, false);
@@ -172,6 +188,12 @@ void AppEngine::dialogFields() {
             d.byNodes->setChecked(true);
             QVERIFY(!d.moveTime->isEnabled() && d.nodes->isEnabled());
             d.nodes->setValue(50);
+            // The record's own pair: a time by default, apart from the choice above.
+            QVERIFY(d.recordByTime->isChecked() && d.byNodes->isChecked());
+            QVERIFY(d.recordTime->isEnabled() && !d.recordNodes->isEnabled());
+            d.recordByNodes->setChecked(true);
+            QVERIFY(!d.recordTime->isEnabled() && d.recordNodes->isEnabled());
+            QVERIFY(d.byNodes->isChecked());
             d.recordNodes->setValue(9);
             QTest::mouseClick(d.apply, Qt::LeftButton);
             QCOMPARE(d.state->text(), QStringLiteral("エンジンを起動しています…"));
@@ -190,6 +212,7 @@ void AppEngine::dialogFields() {
     QVERIFY(o.engineByNodes);
     QCOMPARE(o.engineNodes, 50000);
     QCOMPARE(o.engineRecordNodes, 9000);
+    QVERIFY(o.engineRecordByNodes);
     QCOMPARE(o.engineMoveTimeMs, 1500);
     QCOMPARE(o.enginePath, kFake);
     QCOMPARE(w.engine()->settings().threads, 2);

@@ -100,6 +100,8 @@ void AppcoreOptionsTest::engineRoundTrip() {
     o.engineMoveTimeMs = 5000;
     o.engineNodes = 3000000000LL;  // past 32 bits
     o.engineRecordNodes = 50000;
+    o.engineRecordByNodes = true;
+    o.engineRecordMoveTimeMs = 900;
     o.engineMarginCp = 80;
     QVERIFY(writeOptions(path, o));
     QCOMPARE(readOptions(path), o);
@@ -112,6 +114,14 @@ void AppcoreOptionsTest::engineRoundTrip() {
     o.engineByNodes = false;
     QCOMPARE(playerLimits(o).nodes, 0);
     QCOMPARE(playerLimits(o).movetimeMs, 5000);
+    // The record's analysis: a time unless a node budget was chosen, one line each.
+    QCOMPARE(recordLimits(o).nodes, 50000);
+    QCOMPARE(recordLimits(o).multiPv, 1);
+    o.engineRecordByNodes = false;
+    QCOMPARE(recordLimits(o).nodes, 0);
+    QCOMPARE(recordLimits(o).movetimeMs, 900);
+    QCOMPARE(recordLimits(Options()).nodes, 0);
+    QCOMPARE(recordLimits(Options()).movetimeMs, 500);
 }
 
 void AppcoreOptionsTest::engineValues_data() {

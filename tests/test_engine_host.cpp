@@ -70,6 +70,7 @@ private slots:
     void downAndBackOncePerChange();
     void neverStartsSaysSoOnce();
     void refusedWithoutEngine();
+    void recordWithNothingUsable();
     void plyEvalOfFinalResults_data();
     void plyEvalOfFinalResults();
 };
@@ -215,17 +216,38 @@ void EngineHostTest::downAndBackOncePerChange() {
     QCOMPARE(avail.size(), 3);
 }
 
+// Down once at the first failed start, then once more when razo stops trying: the
+// state line must end on the give-up, not on the first failure.
 void EngineHostTest::neverStartsSaysSoOnce() {
     EngineHost host;
     QSignalSpy avail(&host, &EngineHost::availability);
     QVERIFY(host.start(fake({"exit"})));
     QTRY_COMPARE_WITH_TIMEOUT(host.client().state(), UsiEngine::State::Failed, 10000);
     QTest::qWait(100);
-    QCOMPARE(avail.size(), 1);
+    QCOMPARE(avail.size(), 2);
     QCOMPARE(avail[0].at(0).toBool(), false);
+    QCOMPARE(avail[0].at(1).toString(), QStringLiteral("エンジンが終了しました。"));
+    QCOMPARE(avail[1].at(0).toBool(), false);
+    QCOMPARE(avail[1].at(1).toString(), QStringLiteral("エンジンを使えません: エンジンが終了しました。"));
     QVERIFY(!host.available());
     QCOMPARE(host.focus(kStartSfen, nodes(100)), 0);
     QVERIFY(host.error().startsWith(QStringLiteral("エンジンを使えません: ")));
+}
+
+// An engine that answers only illegal moves: the record's analysis ends after a few
+// plies with the reason, instead of "finishing" with nothing evaluated.
+void EngineHostTest::recordWithNothingUsable() {
+    EngineHost host;
+    QSignalSpy unusable(&host, &EngineHost::recordUnusable);
+    QSignalSpy progress(&host, &EngineHost::recordProgress);
+    QVERIFY(host.start(fake({"illegal"})));
+    host.analyseRecord("hash", kRecord, 1000);
+    QVERIFY(unusable.wait(10000));
+    QCOMPARE(unusable.first().at(0).toString(), QStringLiteral("エンジンの指し手が反則です: 5a5b"));
+    QTest::qWait(200);
+    QCOMPARE(host.client().state(), UsiEngine::State::Ready);  // idle: nothing more is searched
+    for (const QList<QVariant>& p : progress) QVERIFY(p.at(0).toInt() < p.at(1).toInt());  // never "done"
+    QCOMPARE(unusable.size(), 1);
 }
 
 // No engine at all: nothing is searched, every call is harmless.
@@ -253,8 +275,13 @@ void EngineHostTest::plyEvalOfFinalResults_data() {
     QTest::addColumn<bool>("has");
     QTest::addColumn<Score>("score");
     QTest::newRow("scored") << kStartSfen << "7g7f" << true << true << Score::centipawns(50);
-    QTest::newRow("resign, 先手 to move") << kStartSfen << "resign" << false << true << Score::mate(false, 0);
-    QTest::newRow("resign, 後手 to move") << kAfter76 << "resign" << false << true << Score::mate(true, 0);
+    const QString blackMated = QStringLiteral("4k4/9/9/9/9/9/4g4/4g4/4K4 b - 1");
+    const QString whiteMated = QStringLiteral("4k4/4G4/4G4/9/9/9/9/9/4K4 w - 1");
+    QTest::newRow("resign, 先手 to move, mated") << blackMated << "resign" << false << true << Score::mate(false, 0);
+    QTest::newRow("resign, 後手 to move, mated") << whiteMated << "resign" << false << true << Score::mate(true, 0);
+    // Giving up with moves left and no score (gpsusi stopped early) is no mate.
+    QTest::newRow("resign with moves left") << kStartSfen << "resign" << false << false << Score();
+    QTest::newRow("resign with moves left, scored") << kStartSfen << "resign" << true << true << Score::centipawns(50);
     QTest::newRow("win, 後手 to move") << kAfter76 << "win" << false << true << Score::mate(false, 0);
     QTest::newRow("no score, a move") << kStartSfen << "7g7f" << false << false << Score();
 }

@@ -18,6 +18,10 @@ private slots:
     void infoFields();
     void bestMove_data();
     void bestMove();
+    void unreadableScore_data();
+    void unreadableScore();
+    void optionLine_data();
+    void optionLine();
 };
 
 // Each score is strictly better for its side than the one before.
@@ -187,6 +191,71 @@ void EngineLinesTest::bestMove() {
     if (!b) return;
     QCOMPARE(b->move, move);
     QCOMPARE(b->ponder, ponder);
+}
+
+// A score that is printed but does not read makes the line unreadable (the search
+// fails at once); other fields that do not read are only left unset.
+void EngineLinesTest::unreadableScore_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("unreadable");
+    QTest::newRow("cp") << "info depth 3 score cp 5 pv 7g7f" << false;
+    QTest::newRow("mate") << "info score mate -3" << false;
+    QTest::newRow("no score") << "info depth 9 currmove 7g7f" << false;
+    QTest::newRow("depth not a number") << "info depth x score cp 5" << false;
+    QTest::newRow("score words in a string") << "info string score cp x" << false;
+    QTest::newRow("score word alone") << "info score" << true;
+    QTest::newRow("cp without number") << "info score cp pv 7g7f" << true;
+    QTest::newRow("cp not a number") << "info depth 3 score cp x pv 7g7f" << true;
+    QTest::newRow("cp past 64 bits") << "info score cp 99999999999999999999 pv 7g7f" << true;
+    QTest::newRow("mate not a number") << "info score mate many" << true;
+    QTest::newRow("unknown kind") << "info score foo 3" << true;
+}
+
+void EngineLinesTest::unreadableScore() {
+    QFETCH(QString, line);
+    QFETCH(bool, unreadable);
+    const std::optional<UsiInfo> info = parseInfoLine(line);
+    QVERIFY(info);
+    QCOMPARE(info->unreadable, unreadable);
+    if (unreadable) QVERIFY(!info->score);
+}
+
+void EngineLinesTest::optionLine_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("name");  // empty: not an option line
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<qint64>("min");  // -1: none
+    QTest::addColumn<qint64>("max");
+    QTest::newRow("spin") << "option name USI_Hash type spin default 256 min 1 max 33554432" << "USI_Hash" << "spin"
+                          << qint64(1) << qint64(33554432);
+    QTest::newRow("name with spaces") << "option name Skill Level type spin default 20 min -20 max 20"
+                                      << "Skill Level" << "spin" << qint64(-20) << qint64(20);
+    QTest::newRow("check") << "option name Ponder type check default false" << "Ponder" << "check" << qint64(-1)
+                           << qint64(-1);
+    QTest::newRow("string, empty default") << "option name CSAFile type string default <empty>" << "CSAFile"
+                                           << "string" << qint64(-1) << qint64(-1);
+    QTest::newRow("button") << "option name Clear Hash type button" << "Clear Hash" << "button" << qint64(-1)
+                            << qint64(-1);
+    QTest::newRow("max not a number") << "option name Threads type spin default 1 min 1 max lots" << "Threads"
+                                      << "spin" << qint64(1) << qint64(-1);
+    QTest::newRow("no type") << "option name Threads" << "" << "" << qint64(-1) << qint64(-1);
+    QTest::newRow("no name") << "option name type spin" << "" << "" << qint64(-1) << qint64(-1);
+    QTest::newRow("other line") << "id name option" << "" << "" << qint64(-1) << qint64(-1);
+}
+
+void EngineLinesTest::optionLine() {
+    QFETCH(QString, line);
+    QFETCH(QString, name);
+    QFETCH(QString, type);
+    QFETCH(qint64, min);
+    QFETCH(qint64, max);
+    const std::optional<UsiOptionDecl> d = parseOptionLine(line);
+    QCOMPARE(bool(d), !name.isEmpty());
+    if (!d) return;
+    QCOMPARE(d->name, name);
+    QCOMPARE(d->type, type);
+    QCOMPARE(d->min.value_or(-1), min);
+    QCOMPARE(d->max.value_or(-1), max);
 }
 
 QTEST_APPLESS_MAIN(EngineLinesTest)

@@ -30,6 +30,7 @@ private slots:
     void killedRepeatedly();
     void requestWhileDownWaits();
     void shutdownEndsAHungEngine();
+    void diesOnEverySearch();
 };
 
 void EngineStartTest::startup_data() {
@@ -47,6 +48,11 @@ void EngineStartTest::startup_data() {
                               << "エンジンを使えません: エンジンが usi に応答しません。";
     QTest::newRow("exits at once") << QStringList{"exit"} << 2000 << 2000 << false
                                    << "エンジンを使えません: エンジンが終了しました。";
+    // Its last words on stderr are the reason a user can act on.
+    QTest::newRow("exits with words on stderr")
+        << QStringList{"stderr"} << 2000 << 2000 << false
+        << "エンジンを使えません: エンジンが終了しました。（エンジンの最後の出力: loading eval.bin / error: "
+           "eval.bin not found / terminate called）";
     // clang-format on
 }
 
@@ -136,7 +142,9 @@ void EngineStartTest::killedRepeatedly() {
     UsiEngine e;
     QSignalSpy done(&e, &UsiEngine::finished);
     QSignalSpy failed(&e, &UsiEngine::failed);
-    QVERIFY(e.start(fake({"normal"})));
+    EngineSettings s = fake({"normal"});
+    s.maxLostSearches = 1000;  // kills from outside, not an engine that cannot search
+    QVERIFY(e.start(s));
     QList<int> ids;
     for (int k = 0; k < 20; ++k) {
         QTRY_VERIFY_WITH_TIMEOUT(e.state() == UsiEngine::State::Ready, 5000);
@@ -171,6 +179,26 @@ void EngineStartTest::shutdownEndsAHungEngine() {
     e.shutdown();
     QCOMPARE(e.state(), UsiEngine::State::Off);
     QCOMPARE(::kill(pid_t(pid), 0), -1);  // gone and reaped
+}
+
+// An engine that dies on every search (gpsusi given "go nodes") is restarted with
+// growing waits a few times, then given up with what it said on stderr.
+void EngineStartTest::diesOnEverySearch() {
+    UsiEngine e;
+    QSignalSpy failed(&e, &UsiEngine::failed);
+    EngineSettings s = fake({"normal", "--strict"});
+    s.maxLostSearches = 3;
+    QVERIFY(e.start(s));
+    for (int k = 0; k < 3; ++k) {
+        QTRY_VERIFY_WITH_TIMEOUT(e.state() == UsiEngine::State::Ready, 5000);
+        QVERIFY(e.analyse(kStartSfen, nodes(1000)) > 0);
+        QTRY_COMPARE_WITH_TIMEOUT(failed.size(), k + 1, 5000);
+    }
+    QCOMPARE(e.state(), UsiEngine::State::Failed);
+    QCOMPARE(e.restarts(), 2);
+    QCOMPARE(e.error(), QStringLiteral("エンジンを使えません: エンジンが異常終了しました。"
+                                       "（エンジンの最後の出力: unknown option in go nodes 1000）"));
+    QCOMPARE(e.analyse(kStartSfen, nodes(1000)), 0);
 }
 
 // A request made while the engine is down goes to the restarted engine.

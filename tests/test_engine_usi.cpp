@@ -23,6 +23,8 @@ private slots:
     void floodIsThrottled();
     void newerRequestSupersedes();
     void commandsSent();
+    void optionsAsDeclared_data();
+    void optionsAsDeclared();
     void badSfenIsRefused();
     void progressThenStop();
 };
@@ -44,6 +46,20 @@ void EngineUsiTest::search_data() {
     QTest::newRow("illegal bestmove") << "illegal"
                                       << ""
                                       << "エンジンの指し手が反則です: 5a5b" << 0;
+    // Lines that cannot be read fail the search at once, the engine kept: no wait for the
+    // watchdog, no restart (the fake would not answer "badinfo" for 3 s).
+    QTest::newRow("bestmove without a move") << "badbest"
+                                             << ""
+                                             << "エンジンの bestmove を読めません: bestmove" << 0;
+    QTest::newRow("score that does not read") << "badinfo"
+                                              << ""
+                                              << "エンジンの info 行を読めません: info depth 3 score cp x pv 7g7f" << 0;
+    // A line past 1 MB is dropped alone; the answer behind it is read, also when it
+    // waits in the pipe just behind the line's end (sizes around the reads' 64 KB).
+    for (const char* size : {"1500000", "1114200"})
+        QTest::newRow(qPrintable(QStringLiteral("over-long line, %1 bytes").arg(size)))
+            << QStringLiteral("longline %1").arg(size) << "7g7f"
+            << "" << 0;
     QTest::newRow("hang") << "hang"
                           << ""
                           << "エンジンが応答しないため再起動します。" << 1;
@@ -61,7 +77,7 @@ void EngineUsiTest::search() {
     QSignalSpy done(&e, &UsiEngine::finished);
     QSignalSpy failed(&e, &UsiEngine::failed);
     QSignalSpy downs(&e, &UsiEngine::down);
-    QVERIFY(e.start(fake({mode})));
+    QVERIFY(e.start(fake(mode.split(u' '))));
     // Asked before the handshake ends: sent once the engine is ready.
     const int id = e.analyse(kStartSfen, nodes(1000));
     QVERIFY(id > 0);
@@ -183,7 +199,7 @@ void EngineUsiTest::commandsSent() {
     {
         UsiEngine e;
         QSignalSpy done(&e, &UsiEngine::finished);
-        EngineSettings s = fake({"normal"});
+        EngineSettings s = fake({"normal", "--options=Threads,USI_Hash,MultiPV,USI_Ponder"});
         s.threads = 2;
         s.hashMb = 32;
         s.multiPv = 3;
@@ -213,12 +229,73 @@ void EngineUsiTest::commandsSent() {
         "usinewgame",
         "setoption name MultiPV value 1",
         "position sfen " + kAfter76,
-        "go movetime 200",
+        "go btime 0 wtime 0 byoyomi 200",
         "position sfen " + kStartSfen,
         "go nodes 5000",
+        "gameover draw",
         "quit",  // and no "<eof>" before it: standard input stayed open
     };
     QCOMPARE(got, want);
+}
+
+// Options are set only as the engine declares them, within its ranges; an engine
+// without MultiPV is never told a number of lines and gives one.
+void EngineUsiTest::optionsAsDeclared_data() {
+    QTest::addColumn<QString>("declared");
+    QTest::addColumn<int>("hashMb");
+    QTest::addColumn<int>("multiPv");
+    QTest::addColumn<QStringList>("sent");  // the setoption lines of the handshake
+    QTest::addColumn<int>("lines");         // of a search asking for three
+    const auto set = [](const char* n, int v) { return QStringLiteral("setoption name %1 value %2").arg(n).arg(v); };
+    QTest::newRow("USI names") << "Threads,USI_Hash,MultiPV" << 32 << 3
+                               << QStringList{set("Threads", 2), set("USI_Hash", 32), set("MultiPV", 3)} << 3;
+    QTest::newRow("chess names (as fairy-stockfish)")
+        << "Threads,Hash,MultiPV" << 32 << 3 << QStringList{set("Threads", 2), set("Hash", 32), set("MultiPV", 3)} << 3;
+    QTest::newRow("both hash names: USI's") << "Hash,USI_Hash" << 32 << 3 << QStringList{set("USI_Hash", 32)} << 1;
+    QTest::newRow("none (as gpsusi)") << "none" << 32 << 3 << QStringList{} << 1;
+    QTest::newRow("beyond the declared range")
+        << "USI_Hash,MultiPV" << 4096 << 20 << QStringList{set("USI_Hash", 1024), set("MultiPV", 10)} << 3;
+}
+
+void EngineUsiTest::optionsAsDeclared() {
+    QFETCH(QString, declared);
+    QFETCH(int, hashMb);
+    QFETCH(int, multiPv);
+    QFETCH(QStringList, sent);
+    QFETCH(int, lines);
+    QTemporaryDir dir;
+    const QString log = dir.filePath("received.txt");
+    qputenv("FAKE_USI_LOG", log.toLocal8Bit());
+    AnalysisResult r;
+    {
+        UsiEngine e;
+        QSignalSpy done(&e, &UsiEngine::finished);
+        QSignalSpy failed(&e, &UsiEngine::failed);
+        EngineSettings s = fake({"normal", "--strict", "--options=" + declared});
+        s.threads = 2;
+        s.hashMb = hashMb;
+        s.multiPv = multiPv;
+        QVERIFY(e.start(s));
+        SearchLimits l;
+        l.movetimeMs = 100;
+        l.multiPv = 3;
+        QVERIFY(e.analyse(kStartSfen, l) > 0);
+        QVERIFY(done.wait(5000));
+        QCOMPARE(failed.size(), 0);
+        r = done.first().at(0).value<AnalysisResult>();
+        e.shutdown();
+    }
+    qunsetenv("FAKE_USI_LOG");
+    QFile f(log);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QStringList got = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    const qsizetype ready = got.indexOf(QStringLiteral("isready"));
+    QVERIFY(ready > 0);
+    QCOMPARE(got.mid(1, ready - 1), sent);
+    // MultiPV 3 was asked for the search: never said to an engine without the option.
+    if (!declared.contains(u"MultiPV")) QVERIFY(got.filter(QStringLiteral("MultiPV")).isEmpty());
+    QCOMPARE(r.lines.size(), lines);
+    QVERIFY(got.contains(QStringLiteral("go btime 0 wtime 0 byoyomi 100")));
 }
 
 void EngineUsiTest::badSfenIsRefused() {
