@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QTimer>
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "core/komamove.h"
 #include "core/formats/record.h"
 #include "study/komaoto.h"
+#include "study/movepanel.h"
 #include "study/studyboard.h"
 
 namespace {
@@ -130,6 +132,38 @@ void BM_StudyRedrawDirect(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StudyRedrawDirect)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The comment box with five megabytes of comment on one line (range 0: shown, the
+// record's ply reached; range 1: the box painted again, as a scroll or an uncovered
+// window does). The whole line laid out once took over two seconds; shortened it is a
+// few thousand characters.
+QString hugeComment() {
+    QString huge;
+    huge.reserve(5'000'000);
+    for (int i = 0; huge.size() < 5'000'000; ++i) huge += QStringLiteral("羽生は▲６六歩を選んだ%1。").arg(i);
+    return huge;
+}
+
+void BM_CommentPanelHuge(benchmark::State& state) {
+    razo::MovePanel panel;
+    panel.resize(300, 600);
+    razo::MoveListView huge, small;
+    huge.comment = hugeComment();
+    small.comment = QStringLiteral("角交換");
+    QImage img(panel.commentBox()->viewport()->size(), QImage::Format_RGB32);
+    panel.setView(huge);
+    for (auto _ : state) {
+        if (state.range(0) == 0) {
+            state.PauseTiming();
+            panel.setView(small);
+            state.ResumeTiming();
+            panel.setView(huge);
+        }
+        panel.commentBox()->viewport()->render(&img);
+        benchmark::DoNotOptimize(img.constBits());
+    }
+}
+BENCHMARK(BM_CommentPanelHuge)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A redraw while the window is being resized: every frame has a new size, so the
 // pieces are drawn again for the new square. Two sizes a few pixels apart take turns.
