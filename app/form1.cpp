@@ -219,6 +219,7 @@ bool Form1::launch(const razo::StartInput& in, bool retry) {
     if (r != razo::StartResult::Started) return false;
     loadedThisRun_ = true;
     startRev_ = st.rev();
+    studyNames_ = {names.study[0], names.study[1]};
     if (trainingLog_) {
         trainingLog_->open(logPath_);  // a record started from the command line before the first event
         trainingLog_->gameStarted(trainer_);

@@ -222,6 +222,7 @@ private:
     bool studyWanted_ = false;             // the player's choice of view
     QSize studySize_;                      // the study view's window size, kept while it is away
     int startRev_ = 0;                     // the orientation the game started in
+    std::array<QString, 2> studyNames_;    // ▲ and △ as the start worded them; empty: the players
     void wireUi();
     // The engine coach (app/form1_coach.cpp).
     void wireCoach();

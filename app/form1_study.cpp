@@ -163,6 +163,7 @@ void Form1::presentStudy() {
     x.guidanceHidden = gameScreen_->guidanceHidden();
     x.hintLine = gameScreen_->hintLine();
     x.hints = trainer_.mode == razo::Mode::Quiz;
+    x.sideNames = studyNames_;
     for (const razo::MoveRecord& r : trainer_.records) {
         if (r.ply < 0 || r.ply > razo::kMaxMoves) continue;
         if (size_t(r.ply) >= x.ownSeconds.size()) x.ownSeconds.resize(size_t(r.ply) + 1, -1);

@@ -6,6 +6,8 @@
 #include "core/formats/kifhead.h"
 #include "core/formats/loadany.h"
 #include "core/formats/record.h"
+#include "core/gametree.h"
+#include "core/tsume.h"
 
 namespace razo {
 
@@ -74,6 +76,27 @@ QString kifInfoScan(const QByteArray& bytes) {
 
 QString notARecordLine() { return QStringLiteral("棋譜ではありません"); }
 
+QString tsumeInfoLine(const Game& st, const GameTree& tree) {
+    QString shown;
+    for (const char16_t* key : {u"棋戦", u"表題", u"作品名"}) {
+        for (const auto& [k, v] : st.extras.header)
+            if (k == QStringView(key) && !v.isEmpty()) {
+                shown = v;
+                break;
+            }
+        if (!shown.isEmpty()) break;
+    }
+    const bool senteAttacks = st.teban != u"-";
+    const auto side = [&](bool sente) {
+        const QString name = tsumePlayerName(sente ? st.sente : st.gote, sente);
+        return tsumeSideWord(sente == senteAttacks) + (name.isEmpty() ? QString() : QStringLiteral("：") + name);
+    };
+    const int plies = tsumePlies(st.extras, tree);
+    const QString head = shown.isEmpty() ? QString() : QStringLiteral("【") + shown + QStringLiteral("】");
+    return head + u' ' + side(true) + QStringLiteral(" - ") + side(false) + u'(' +
+           (plies > 0 ? QString::number(plies) + QStringLiteral("手詰") : QStringLiteral("詰将棋")) + u')';
+}
+
 // The file name alone when unchecked (nothing is read); else the scan of
 // folder/file, or "FileError!!" when it cannot be read.
 QString infoLine(bool checked, const QString& folder, const QString& file) {
@@ -92,6 +115,11 @@ QString infoLine(bool checked, const QString& folder, const QString& file) {
         const auto probe = std::make_unique<Game>();
         const LoadResult r = loadAnyBytes(*probe, *bytes, file, LoadOptions{});
         if (r.failed() && r.message == notARecordMessage(file)) return notARecordLine();
+        if (!r.failed()) {
+            probe->lasttesu = probe->tesu - 1;
+            const GameTree tree = buildGameTree(*probe);
+            if (isTsumeRecord(probe->extras, tree)) return tsumeInfoLine(*probe, tree);
+        }
     }
     const std::optional<RecordFormat> format = formatOfName(file);
     if (format && *format != RecordFormat::Csa) return kifInfoScan(*bytes);

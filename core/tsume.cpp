@@ -1,6 +1,9 @@
 #include "core/tsume.h"
 
+#include <algorithm>
+
 #include "core/rules/piecetable.h"
+#include "core/state.h"
 #include "core/rules/tsumejudge.h"
 
 namespace razo {
@@ -28,6 +31,25 @@ bool isTsumeRecord(const RecordExtras& extras, const GameTree& tree) {
     }
     // A small budget: the line's last position is mate or very nearly.
     return TsumeJudge(20'000).defence(pos, 0).status == TsumeReply::Mated;
+}
+
+int tsumeHeaderPlies(const QList<QPair<QString, QString>>& header) {
+    for (const auto& [key, value] : header) {
+        if (key != u"手数") continue;
+        const QString v = value.normalized(QString::NormalizationForm_KC).trimmed();
+        qsizetype i = 0;
+        while (i < v.size() && v[i] >= u'0' && v[i] <= u'9' && i < 6) ++i;
+        const int n = v.first(i).toInt();
+        return n > 0 && n < kMaxMoves ? n : 0;
+    }
+    return 0;
+}
+
+int tsumePlies(const RecordExtras& extras, const GameTree& tree) {
+    if (const int n = tsumeHeaderPlies(extras.header)) return n;
+    if (const int n = int(tree.mainLine().size())) return n;
+    if (!tree.positionError.isEmpty()) return 0;
+    return std::max(tsumeLength(tree.start), 0);
 }
 
 bool isRestOfPieces(QStringView value) { return value.startsWith(u"残り"); }

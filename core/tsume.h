@@ -25,6 +25,25 @@ bool isTsumeHeader(const QList<QPair<QString, QString>>& header);
 // interpositions). A line the reader stopped short of counts as it stands.
 bool isTsumeRecord(const RecordExtras& extras, const GameTree& tree);
 
+// The problem's intended length as its header gives it: 手数 ("7", "７手詰"), else 0.
+int tsumeHeaderPlies(const QList<QPair<QString, QString>>& header);
+
+// The length a tsume record is said to have (N手詰): its header's 手数, else its main
+// line's moves, else the shortest mate the search finds from its start; 0 when none of
+// these gives one.
+int tsumePlies(const RecordExtras& extras, const GameTree& tree);
+
+// The words for a tsume record's sides: 攻め方 for the first mover, 玉方 for the other.
+inline QString tsumeSideWord(bool attacker) {
+    return attacker ? QStringLiteral("攻め方") : QStringLiteral("玉方");
+}
+
+// A side's name for a tsume record's labels: empty when the record named nobody (the
+// loader's 先手 and 後手 stand in then, which a problem's roles replace).
+inline QString tsumePlayerName(const QString& name, bool sente) {
+    return name == (sente ? QStringLiteral("先手") : QStringLiteral("後手")) ? QString() : name;
+}
+
 // A hand written as the rest of the set (残りの駒全部, 残り全部, 残りすべて, 残り全て …):
 // any value starting with 残り.
 bool isRestOfPieces(QStringView value);

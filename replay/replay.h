@@ -29,6 +29,9 @@ enum class StartResult { NoFile, FileError, LoadFailed, Refused, Started };
 struct Names {
     QString label4[2];  // Label4(0) right, Label4(1) left
     QString event;      // the record's event or title; empty when it names none
+    // The study view's ▲ and △ names when the record words its sides itself (a tsume
+    // problem's 攻め方 and 玉方); empty: the players' names.
+    QString study[2];
 };
 
 // The start command. On Started the window hides the title panel and enables

@@ -16,6 +16,7 @@
 #include "core/pieces.h"
 #include "core/rules/piecetable.h"
 #include "core/rules/textrules.h"
+#include "core/tsume.h"
 #include "core/validate.h"
 #include "replay/plies.h"
 
@@ -251,6 +252,26 @@ store::RecordInfo recordAsLoaded(const Game& st, const StartInput& in, const QSt
     return store::recordInfo(st, QDir::cleanPath(folder + in.file), event, format);
 }
 
+// A tsume problem's sides by their roles, 攻め方 (the first mover) and 玉方, and its
+// length with the attacker: "攻め方：3手詰", "攻め方：名前　3手詰".
+void nameTsumeSides(const Game& st, Names& names) {
+    const int header = tsumeHeaderPlies(st.extras.header);
+    const int plies = header > 0 ? header : std::max(st.lasttesu, 0);
+    const bool senteAttacks = st.teban != u"-";
+    const auto label = [&](bool sente) {
+        const QString name = tsumePlayerName(sente ? st.sente : st.gote, sente);
+        QString text = tsumeSideWord(sente == senteAttacks) + QStringLiteral("：") + name;
+        if (sente == senteAttacks && plies > 0)
+            text += (name.isEmpty() ? QString() : QStringLiteral("　")) + QString::number(plies) + QStringLiteral("手詰");
+        return text;
+    };
+    const int rev = st.rev();
+    names.label4[rev] = label(true);
+    names.label4[1 - rev] = label(false);
+    names.study[0] = QStringLiteral("▲") + label(true);
+    names.study[1] = QStringLiteral("△") + label(false);
+}
+
 }  // namespace
 
 StartResult startTraining(Game& st, Trainer& tr, Picture& pic, const Ui& ui, const StartInput& in,
@@ -317,6 +338,7 @@ StartResult startTraining(Game& st, Trainer& tr, Picture& pic, const Ui& ui, con
     // side; one that plays another line sets its plies with it (setLine).
     tr.drilling = tr.drill && rules.judgesEveryClick && tr.drill->prepare(st, tr);
     tr.plies.resize(std::max(st.lasttesu, 0) + 1);
+    if ((tr.drilling && tr.drill->tsume(st, tr)) || isTsumeRecord(st.extras, *tr.tree)) nameTsumeSides(st, names);
 
     int startPly = 1;
     const QString typed = in.startPly.normalized(QString::NormalizationForm_KC).trimmed();

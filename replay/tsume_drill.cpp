@@ -2,7 +2,6 @@
 // by the longest defence once the game has left the record's line.
 #include "replay/tsume_drill.h"
 
-#include <QRegularExpression>
 #include <memory>
 
 #include "core/gamepos.h"
@@ -63,16 +62,7 @@ TsumeRules tsumeJudgeRules() {
     return r;
 }
 
-int headerPlies(const Game& st) {
-    static const QRegularExpression leading(QStringLiteral("^\\s*(\\d+)"));
-    for (const auto& [key, value] : st.extras.header) {
-        if (key != u"手数") continue;
-        const QRegularExpressionMatch m = leading.match(value.normalized(QString::NormalizationForm_KC));
-        const int n = m.hasMatch() ? m.captured(1).toInt() : 0;
-        return n > 0 && n < kMaxMoves ? n : 0;
-    }
-    return 0;
-}
+int headerPlies(const Game& st) { return tsumeHeaderPlies(st.extras.header); }
 
 namespace {
 

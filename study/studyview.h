@@ -6,6 +6,7 @@
 // documented screen. An earlier ply chosen in the move list is shown for reading until
 // the player goes back to the game (「対局に戻る」, Esc or a click on the board).
 #include <QWidget>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -39,6 +40,9 @@ struct StudyExtras {
     // move is answered, then shown with the answer's own comment.
     int awaiting = 0;
     std::vector<int> answered;
+    // ▲'s and △'s labels when the record words its sides itself (a tsume problem's
+    // 攻め方 and 玉方); empty: ▲ and △ with the players' names.
+    std::array<QString, 2> sideNames;
 };
 
 class StudyView : public QWidget {

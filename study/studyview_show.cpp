@@ -106,8 +106,10 @@ void StudyView::showGame(const Game& st, const GameTree& tree, const StudyExtras
     face_ = std::move(f);
 
     // A record that names no players still says which side is which.
-    names_[0]->setText(QStringLiteral("▲") + (st.sente.isEmpty() ? QStringLiteral("先手") : st.sente));
-    names_[1]->setText(QStringLiteral("△") + (st.gote.isEmpty() ? QStringLiteral("後手") : st.gote));
+    names_[0]->setText(!x.sideNames[0].isEmpty() ? x.sideNames[0]
+                                                  : QStringLiteral("▲") + (st.sente.isEmpty() ? QStringLiteral("先手") : st.sente));
+    names_[1]->setText(!x.sideNames[1].isEmpty() ? x.sideNames[1]
+                                                  : QStringLiteral("△") + (st.gote.isEmpty() ? QStringLiteral("後手") : st.gote));
     guide_->setText(x.guidanceHidden ? QStringLiteral("<") : QStringLiteral("x"));
     guide_->setToolTip(x.guidanceHidden ? QStringLiteral("案内を表示します") : QStringLiteral("案内を隠します"));
     hint_->setVisible(x.hints);

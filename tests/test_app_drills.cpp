@@ -12,6 +12,7 @@
 #include "store/log.h"
 #include "replay/logkeeper.h"
 #include "replay/quiz.h"
+#include "study/studyview.h"
 #include "test_app_window_support.h"
 
 using namespace winscene;
@@ -87,6 +88,8 @@ private slots:
     void nonMatingCheckIsAMiss();
     void problemByItsMovesOrTheBox();
     void problemWithoutItsAnswer();
+    void problemFileWithoutItsAnswer_data();
+    void problemFileWithoutItsAnswer();
     void boxesWaitForTheQuizAndAreKept();
     void variationsKeptInTheLog();
 };
@@ -226,6 +229,43 @@ void AppDrills::problemWithoutItsAnswer() {
     playOn();
     QVERIFY(summaries_.last().tsume->solved);
     QCOMPARE(summaries_.last().tsume->plies, 5);
+}
+
+// A problem file as the player wrote it (作品名, the board, 先手の持駒：金,
+// 後手の持駒：残りの駒全部, no moves; 手数：3 or a diagram's 手数＝3), with and without
+// the box: played along the mate search's line, the sides named 攻め方 and 玉方 and the
+// length said on the documented screen and in the study view.
+void AppDrills::problemFileWithoutItsAnswer_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("box");
+    for (const char* file : {"no-answer-3.kif", "no-answer-bod-3.kif"}) {
+        QTest::addRow("%s", file) << QString::fromLatin1(file) << false;
+        QTest::addRow("%s, 詰将棋として出題", file) << QString::fromLatin1(file) << true;
+    }
+}
+
+void AppDrills::problemFileWithoutItsAnswer() {
+    QFETCH(QString, file);
+    QFETCH(bool, box);
+    openQuiz(box);
+    startProblem(file);
+    QVERIFY(asked_.isEmpty());
+    QVERIFY(w_->trainer().drilling);
+    QCOMPARE(w_->game().lasttesu, 3);
+    QCOMPARE(control<QLabel>(*w_, "Label4_0")->text(), QStringLiteral("攻め方：3手詰"));
+    QCOMPARE(control<QLabel>(*w_, "Label4_1")->text(), QStringLiteral("玉方："));
+    w_->findChild<QAction*>(QStringLiteral("m_study"))->trigger();
+    const auto* study = w_->findChild<razo::StudyView*>();
+    QVERIFY(study);
+    QVERIFY(study->findChildren<QLabel*>().size() > 0);
+    QStringList labels;
+    for (const QLabel* l : study->findChildren<QLabel*>()) labels << l->text();
+    QVERIFY2(labels.contains(QStringLiteral("▲攻め方：3手詰")), qPrintable(labels.join(u'|')));
+    QVERIFY(labels.contains(QStringLiteral("△玉方：")));
+    w_->findChild<QAction*>(QStringLiteral("m_study"))->trigger();  // back to 標準 to play
+    playOn();
+    QVERIFY(summaries_.last().tsume->solved);
+    QCOMPARE(summaries_.last().tsume->plies, 3);
 }
 
 // The boxes shape the quiz only: greyed in 並べ, and kept in the options file.

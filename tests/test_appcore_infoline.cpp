@@ -41,6 +41,8 @@ private slots:
     void fromDisk_data();
     void fromDisk();
     void unreadableFile();
+    void tsumeSides_data();
+    void tsumeSides();
     void notARecord_data();
     void notARecord();
 };
@@ -122,6 +124,27 @@ void TestAppInfoline::fromDisk() {
     QVERIFY(QDir(dir.path()).mkdir("sub"));
     const QString folder = folderSlash ? dir.path() + u'/' : dir.path();
     QCOMPARE(infoLine(checked, folder, file), expected);
+}
+
+// A tsume problem names its sides 攻め方 and 玉方 and says its length: from 手数, from
+// the answer's moves, or from the mate search when the file gives neither. An ordinary
+// game keeps its line.
+void TestAppInfoline::tsumeSides_data() {
+    QTest::addColumn<QString>("file");  // in tests/data/drills
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("手数 in the header, no answer")
+        << "no-answer-3.kif" << QStringLiteral("【飛車を捨てない三手詰】 攻め方 - 玉方(3手詰)");
+    QTest::newRow("no 手数, no answer: the mate search's length")
+        << "no-answer-bod-3.kif" << QStringLiteral("【飛車を捨てない三手詰】 攻め方 - 玉方(3手詰)");
+    QTest::newRow("known by its moves, the answer's length")
+        << "knight-silver-7.kif" << QStringLiteral(" 攻め方 - 玉方(7手詰)");
+    QTest::newRow("an ordinary game") << "variations.kif" << QStringLiteral("  - (5手)");
+}
+
+void TestAppInfoline::tsumeSides() {
+    QFETCH(QString, file);
+    QFETCH(QString, expected);
+    QCOMPARE(infoLine(true, QStringLiteral(RAZO_TESTDATA "/drills"), file), expected);
 }
 
 // A file without read permission. Root reads it anyway, so the case needs a normal user.

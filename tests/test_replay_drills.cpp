@@ -46,6 +46,8 @@ private slots:
     void commentBeforeTheAskedMoveComesWithTheAnswer();
     void tsumeWithoutAnswerPlaysTheMateLine_data();
     void tsumeWithoutAnswerPlaysTheMateLine();
+    void tsumeSidesOnTheGameScreen_data();
+    void tsumeSidesOnTheGameScreen();
     void reviewItemAskedAtItsPosition_data();
     void reviewItemAskedAtItsPosition();
     void unreadableItemAsksNothing();
@@ -268,6 +270,37 @@ void TestReplayDrills::tsumeWithoutAnswerPlaysTheMateLine() {
     QVERIFY(fx.rec.summaries[0].tsume->solved);
     QCOMPARE(fx.rec.summaries[0].tsume->plies, 3);
     QVERIFY(fx.st.label2.contains(QStringLiteral("3手で詰みました（作意どおりの手数）")));
+    // The sides by their roles, the length with the attacker, whichever side was chosen.
+    const int attacker = fx.st.rev();
+    QCOMPARE(fx.names.label4[attacker], QStringLiteral("攻め方：3手詰"));
+    QCOMPARE(fx.names.label4[1 - attacker], QStringLiteral("玉方："));
+}
+
+// The game screen's names: a tsume record (by its header or its moves, in either mode)
+// says 攻め方 and 玉方 and its length; an ordinary or handicap game keeps its words.
+void TestReplayDrills::tsumeSidesOnTheGameScreen_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("quiz");
+    QTest::addColumn<QString>("right");  // label4[0], the player's side below (先手 chosen)
+    QTest::addColumn<QString>("left");
+    QTest::newRow("header, 並べ") << "lance-interposed-gold-5.kif" << false << "攻め方：5手詰" << "玉方：";
+    QTest::newRow("header, 出題") << "two-golds-1.kif" << true << "攻め方：1手詰" << "玉方：";
+    QTest::newRow("moves only, 並べ") << "knight-silver-7.kif" << false << "攻め方：7手詰" << "玉方：";
+    QTest::newRow("an ordinary game") << "variations.kif" << true << "先手：" << "後手：";
+}
+
+void TestReplayDrills::tsumeSidesOnTheGameScreen() {
+    QFETCH(QString, file);
+    QFETCH(bool, quiz);
+    QFETCH(QString, right);
+    QFETCH(QString, left);
+    QFile f(QStringLiteral(RAZO_TESTDATA "/drills/") + file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    Fixture fx(quiz ? Mode::Quiz : Mode::Replay);
+    if (quiz) fx.tr.drill = makeTsumeDrill(false);
+    QCOMPARE(fx.start(QString::fromUtf8(f.readAll()), false, QString(), file), StartResult::Started);
+    QCOMPARE(fx.names.label4[0], right);
+    QCOMPARE(fx.names.label4[1], left);
 }
 
 void TestReplayDrills::reviewItemAskedAtItsPosition_data() {
