@@ -21,6 +21,7 @@
 #include <QShortcut>
 #include <QTimer>
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
 #include "app/drives.h"
@@ -220,6 +221,7 @@ bool Form1::launch(const razo::StartInput& in, bool retry) {
     loadedThisRun_ = true;
     startRev_ = st.rev();
     studyNames_ = {names.study[0], names.study[1]};
+    if (optionsStatus_) optionsStatus_->hide();
     if (trainingLog_) {
         trainingLog_->open(logPath_);  // a record started from the command line before the first event
         trainingLog_->gameStarted(trainer_);
@@ -323,7 +325,19 @@ void Form1::closeEvent(QCloseEvent* e) {
     // The engine is asked to quit and killed soon after, before the window goes: no
     // engine outlives the program.
     if (engine_) engine_->shutdown();
+    // Closed here, not with the window, so answers that could be kept nowhere are said
+    // while the player is still there to read it.
+    if (trainingLog_ && !logClosed_) {
+        logClosed_ = true;
+        if (const int lost = trainingLog_->closeLog(); lost > 0) msgBox(lostAnswersText(lost));
+    }
     e->accept();
+}
+
+QString Form1::lostAnswersText(int lost) {
+    return QStringLiteral("成績の記録に書き込めなかった答えが%1手あります。別のファイルにも残せなかったため、"
+                          "この答えは記録されません。")
+        .arg(lost);
 }
 
 // A session ending (logout) sends TERM and soon KILL: nothing may wait for the user.
@@ -336,7 +350,9 @@ void Form1::saveForTermination() {
     // The move made just before the signal is already on the board: it is logged too.
     razo::trainerSettle(st, trainer_, ui);
     saveSettings(true);
-    trainingLog_->closeLog();
+    logClosed_ = true;
+    if (const int lost = trainingLog_->closeLog(); lost > 0)
+        std::fprintf(stderr, "razo: %s\n", qPrintable(lostAnswersText(lost)));
 }
 
 // Writes rizud.ini (what is kept as read is decided by razo::closingValues). A failed

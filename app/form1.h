@@ -33,6 +33,7 @@ class QDropEvent;
 class QFrame;
 class QGroupBox;
 class QLabel;
+class QVBoxLayout;
 class QLineEdit;
 class QListWidget;
 class QMenu;
@@ -138,6 +139,10 @@ public:
     // A termination request (app/termclose.cpp): the settings and the training log are
     // written now, without any message box, even under a modal box or inside a handler.
     void saveForTermination();
+    // A notice line beneath the screen, hidden until it has text.
+    QLabel* addNoticeLine(const char* name, const QString& color);
+    // The words for answers the log and its journal could not keep at the end.
+    static QString lostAnswersText(int lost);
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -271,6 +276,8 @@ private:
     razo::LogKeeper* trainingLog_ = nullptr;
     QAction* m_stats = nullptr;
     QLabel* logStatus_ = nullptr;
+    QLabel* optionsStatus_ = nullptr;  // the options file's values razo could not use, until the first start
+    QVBoxLayout* notices_ = nullptr;   // the notice lines beneath the screen
     QPointer<razo::StatsWindow> stats_;
     razo::FormEngine* engineGlue_ = nullptr;
     razo::Modal modal_;
@@ -281,6 +288,7 @@ private:
     razo::IniValues iniRead_;     // rizud.ini as read at load, for the close-time save
     bool loadedThisRun_ = false;  // a record loaded in this run (st.lastfile is ours)
     bool saved_ = false;
+    bool logClosed_ = false;  // the training log is closed: the run is ending
     int busy_ = 0;
     bool closePending_ = false;
     std::vector<std::function<void()>> idleQueue_;

@@ -1,6 +1,7 @@
 // The window's parts: the game screen (app/gamescreen.*), the title panel
 // (app/titlepanel.*) over it and the menu. Everything here only creates and places
 // widgets; the handlers live in form1.cpp and form1_title.cpp.
+#include <QVBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -32,14 +33,27 @@ void Form1::buildControls() {
     setFont(QFont(kGothic, 9));
     // The game screen's two views share the window: the documented one (with the title
     // panel over it) and the study view, made when first wanted.
-    auto* screens = new QWidget(this);
+    // Beneath them the notice lines (the log's, the engine's), shown only while they have
+    // something to say: the client area keeps its documented size and every control its
+    // place, and a notice adds its lines below the screen instead of covering any of it.
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("clientColumn"));
+    auto* column = new QVBoxLayout(client);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* screens = new QWidget(client);
     screens->setObjectName(QStringLiteral("screens"));
     screens->setFixedSize(533, 523);
     screens_ = new QStackedLayout(screens);
     screens_->setContentsMargins(0, 0, 0, 0);
     gameScreen_ = new razo::GameScreen(st, pic, screens);
     screens_->addWidget(gameScreen_);
-    setCentralWidget(screens);
+    column->addWidget(screens);
+    notices_ = new QVBoxLayout;
+    notices_->setContentsMargins(0, 0, 0, 0);
+    notices_->setSpacing(0);
+    column->addLayout(notices_);
+    setCentralWidget(client);
 
     buildTitlePanel();
     buildMenu();
@@ -64,6 +78,19 @@ void Form1::buildTitlePanel() {
     buildModeControls();
     buildDrillControls();
     Frame1->raise();
+}
+
+// A notice line: wrapped to the window's width whatever its length (never cut), with no
+// width of its own, so a long text never widens the documented window.
+QLabel* Form1::addNoticeLine(const char* name, const QString& color) {
+    auto* line = new QLabel(centralWidget());
+    line->setObjectName(QLatin1String(name));
+    line->setWordWrap(true);
+    line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Minimum);
+    line->setStyleSheet(QStringLiteral("QLabel { color: %1; padding: 1px 6px; }").arg(color));
+    line->hide();
+    notices_->addWidget(line);
+    return line;
 }
 
 void Form1::buildMenu() {

@@ -33,13 +33,9 @@ void Form1::wireLog() {
     m_dummy->insertAction(m_ende, m_stats);
     connect(m_stats, &QAction::triggered, this, &Form1::showStats);
 
-    // Seen on the title panel and the game alike, and never a box, so the game goes on
-    // undisturbed.
-    logStatus_ = new QLabel(this);
-    logStatus_->setObjectName(QStringLiteral("LogStatus"));
-    logStatus_->setStyleSheet(QStringLiteral("QLabel { color: #b00000; padding: 0px 6px; }"));
-    logStatus_->hide();
-    menuBar()->setCornerWidget(logStatus_, Qt::TopRightCorner);
+    // Seen on the title panel and the game alike, in both views, and never a box, so the
+    // game goes on undisturbed.
+    logStatus_ = addNoticeLine("LogStatus", QStringLiteral("#b00000"));
     connect(trainingLog_, &razo::LogKeeper::troubleChanged, this, [this](const QString& line, const QString& detail) {
         logStatus_->setText(line);
         logStatus_->setToolTip(detail);

@@ -1,6 +1,7 @@
 // The trainer's side of the window: the mode, start ply and notation on the title
 // panel, ヒント and 戻る on the game screen, the 成/不成 choice beside the square and the
 // summary window. The game itself is razo::Trainer's business (replay/quiz.h).
+#include <QDir>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -76,7 +77,17 @@ void Form1::buildModeControls() {
 
 void Form1::wireQuiz() {
     optionsPath_ = razo::optionsPath(iniPath_ == razo::iniPath() ? QString() : iniPath_);
-    const razo::Options o = razo::readOptions(optionsPath_);
+    QStringList unusable;
+    const razo::Options o = razo::readOptions(optionsPath_, &unusable);
+    // Said once, on a line, until the first game starts; the file keeps what it says.
+    optionsStatus_ = addNoticeLine("OptionsStatus", QStringLiteral("#404040"));
+    if (!unusable.isEmpty()) {
+        optionsStatus_->setText(QStringLiteral("設定ファイルの次の値は使えないため、既定の値で動きます"
+                                               "（ファイルはそのままです）：") +
+                                unusable.join(QStringLiteral("、")));
+        optionsStatus_->setToolTip(QDir::toNativeSeparators(optionsPath_));
+        optionsStatus_->show();
+    }
     (o.mode == 1 ? Option6 : Option5)->setChecked(true);
     Text2->setText(o.startPly);
     Check2->setChecked(o.standardNotation);

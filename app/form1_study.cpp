@@ -118,6 +118,10 @@ void Form1::applyScreen() {
         const bool visible = isVisible();
         setWindowFlag(Qt::WindowMaximizeButtonHint, false);
         layout()->setSizeConstraint(QLayout::SetFixedSize);
+        // The notice lines' column takes the documented size at once, not at the next
+        // layout pass.
+        centralWidget()->layout()->activate();
+        layout()->activate();
         if (visible) show();
         razo::showPicture(pic);
         gameScreen_->updateBoard();

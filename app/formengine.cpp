@@ -80,18 +80,8 @@ FormEngine::FormEngine(Form1& w) : QObject(&w), w_(w) {
     w_.m_dummy->insertAction(w_.m_ende, settingsAction);
     connect(settingsAction, &QAction::triggered, this, [this] { w_.whenIdle([this] { showDialog(); }); });
 
-    // The engine's line sits beside the log's at the right of the menu bar: never a box.
-    status = new QLabel;
-    status->setObjectName(QStringLiteral("EngineStatus"));
-    status->setStyleSheet(QStringLiteral("QLabel { color: #404040; padding: 0px 6px; }"));
-    status->hide();
-    auto* corner = new QWidget(&w_);
-    auto* row = new QHBoxLayout(corner);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    row->addWidget(status);
-    if (QWidget* before = w_.menuBar()->cornerWidget(Qt::TopRightCorner)) row->addWidget(before);
-    w_.menuBar()->setCornerWidget(corner, Qt::TopRightCorner);
+    // The engine's line sits beside the log's beneath the screen: never a box.
+    status = w_.addNoticeLine("EngineStatus", QStringLiteral("#404040"));
     quiet_ = new QTimer(this);
     quiet_->setSingleShot(true);
     connect(quiet_, &QTimer::timeout, status, &QLabel::hide);

@@ -5,6 +5,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include "app/iniedit.h"
+
 namespace razo {
 
 namespace {
@@ -52,10 +54,25 @@ QString optionsPath(const QString& iniPath) {
 
 // Only the exact values written are taken: anything else (a hand-edited typo, a value
 // of a newer razo) falls back to the default instead of half-guessing.
-Options readOptions(const QString& path) {
+Options readOptions(const QString& path, QStringList* unusable) {
     Options o;
     if (path.isEmpty() || !QFileInfo(path).isFile()) return o;
     QSettings s(path, QSettings::IniFormat);
+    if (unusable) {
+        // A value is unusable when the value taken would be written otherwise; numbers by
+        // their value, the engine path as trimmed (empty: the default engine, on purpose).
+        const Options taken = readOptions(path);
+        for (const IniChange& c : optionValues(taken)) {
+            const QString name = c.section + u'/' + c.key;
+            if (!s.contains(name)) continue;
+            const QString raw = s.value(name).toString();
+            bool number = false;
+            const qlonglong n = raw.trimmed().toLongLong(&number);
+            bool fine = raw == c.value || (number && QString::number(n) == c.value);
+            if (name == u"engine/path") fine = raw.trimmed().isEmpty() || raw.trimmed() == c.value;
+            if (!fine) *unusable << name + u'=' + raw;
+        }
+    }
     const QString mode = s.value(QStringLiteral("trainer/mode")).toString();
     if (mode == u"quiz") o.mode = 1;
     const QString ply = s.value(QStringLiteral("trainer/startPly")).toString();
@@ -88,35 +105,44 @@ Options readOptions(const QString& path) {
     return o;
 }
 
+QList<IniChange> optionValues(const Options& o) {
+    auto flag = [](bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); };
+    const QString trainer = QStringLiteral("trainer"), engine = QStringLiteral("engine");
+    return {
+        {trainer, QStringLiteral("mode"), o.mode == 1 ? QStringLiteral("quiz") : QStringLiteral("replay")},
+        {trainer, QStringLiteral("startPly"), o.startPly.left(kLongestStartPly)},
+        {trainer, QStringLiteral("standardNotation"), flag(o.standardNotation)},
+        {QStringLiteral("sound"), QStringLiteral("komaoto"), flag(o.komaoto)},
+        {QStringLiteral("sound"), QStringLiteral("volume"), QString::number(qBound(0, o.komaotoVolume, 100))},
+        {QStringLiteral("window"), QStringLiteral("view"),
+         o.view == 1 ? QStringLiteral("study") : QStringLiteral("standard")},
+        {engine, QStringLiteral("enabled"), flag(o.engineEnabled)},
+        {engine, QStringLiteral("path"), o.enginePath},
+        {engine, QStringLiteral("threads"), QString::number(o.engineThreads)},
+        {engine, QStringLiteral("hash"), QString::number(o.engineHashMb)},
+        {engine, QStringLiteral("mode"), o.engineByNodes ? QStringLiteral("nodes") : QStringLiteral("time")},
+        {engine, QStringLiteral("movetime"), QString::number(o.engineMoveTimeMs)},
+        {engine, QStringLiteral("nodes"), QString::number(o.engineNodes)},
+        {engine, QStringLiteral("recordNodes"), QString::number(o.engineRecordNodes)},
+        {engine, QStringLiteral("recordMode"), o.engineRecordByNodes ? QStringLiteral("nodes") : QStringLiteral("time")},
+        {engine, QStringLiteral("recordMovetime"), QString::number(o.engineRecordMoveTimeMs)},
+        {engine, QStringLiteral("margin"), QString::number(o.engineMarginCp)},
+        {trainer, QStringLiteral("tsume"), flag(o.tsume)},
+        {trainer, QStringLiteral("variations"), flag(o.variations)},
+    };
+}
+
+// Only the options that differ from what the file gives now are written, each on its
+// own line: the rest of the file (comments, keys of other versions, a value razo could
+// not use and did not change) stays as the player wrote it.
 bool writeOptions(const QString& path, const Options& o) {
     if (path.isEmpty()) return false;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSettings s(path, QSettings::IniFormat);
-    s.setValue(QStringLiteral("trainer/mode"),
-               o.mode == 1 ? QStringLiteral("quiz") : QStringLiteral("replay"));
-    s.setValue(QStringLiteral("trainer/startPly"), o.startPly.left(kLongestStartPly));
-    s.setValue(QStringLiteral("trainer/standardNotation"),
-               o.standardNotation ? QStringLiteral("true") : QStringLiteral("false"));
-    s.setValue(QStringLiteral("sound/komaoto"), o.komaoto ? QStringLiteral("true") : QStringLiteral("false"));
-    s.setValue(QStringLiteral("sound/volume"), QString::number(qBound(0, o.komaotoVolume, 100)));
-    s.setValue(QStringLiteral("window/view"),
-               o.view == 1 ? QStringLiteral("study") : QStringLiteral("standard"));
-    s.setValue(QStringLiteral("engine/enabled"), o.engineEnabled ? QStringLiteral("true") : QStringLiteral("false"));
-    s.setValue(QStringLiteral("engine/path"), o.enginePath);
-    s.setValue(QStringLiteral("engine/threads"), QString::number(o.engineThreads));
-    s.setValue(QStringLiteral("engine/hash"), QString::number(o.engineHashMb));
-    s.setValue(QStringLiteral("engine/mode"), o.engineByNodes ? QStringLiteral("nodes") : QStringLiteral("time"));
-    s.setValue(QStringLiteral("engine/movetime"), QString::number(o.engineMoveTimeMs));
-    s.setValue(QStringLiteral("engine/nodes"), QString::number(o.engineNodes));
-    s.setValue(QStringLiteral("engine/recordNodes"), QString::number(o.engineRecordNodes));
-    s.setValue(QStringLiteral("engine/recordMode"), o.engineRecordByNodes ? QStringLiteral("nodes") : QStringLiteral("time"));
-    s.setValue(QStringLiteral("engine/recordMovetime"), QString::number(o.engineRecordMoveTimeMs));
-    s.setValue(QStringLiteral("engine/margin"), QString::number(o.engineMarginCp));
-    s.setValue(QStringLiteral("trainer/tsume"), o.tsume ? QStringLiteral("true") : QStringLiteral("false"));
-    s.setValue(QStringLiteral("trainer/variations"),
-               o.variations ? QStringLiteral("true") : QStringLiteral("false"));
-    s.sync();
-    return s.status() == QSettings::NoError;
+    const QList<IniChange> now = optionValues(readOptions(path));
+    const QList<IniChange> wanted = optionValues(o);
+    QList<IniChange> changes;
+    for (qsizetype i = 0; i < wanted.size(); ++i)
+        if (wanted[i].value != now[i].value) changes << wanted[i];
+    return writeIniChanges(path, changes);
 }
 
 }  // namespace razo

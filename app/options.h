@@ -4,6 +4,9 @@
 // the view and the engine. An INI file read and written through QSettings; a damaged
 // value reads as its default.
 #include <QString>
+#include <QStringList>
+
+#include "app/iniedit.h"
 
 #include "engine/usiengine.h"
 
@@ -52,8 +55,13 @@ SearchLimits recordLimits(const Options& o);
 // path (a test's, a portable copy's) the options sit beside it.
 QString optionsPath(const QString& iniPath = QString());
 
-Options readOptions(const QString& path);
-// False when the file could not be written.
+// unusable: the keys whose values razo cannot use (read as their defaults), as
+// "section/key=value", for the start to say once.
+Options readOptions(const QString& path, QStringList* unusable = nullptr);
+// Writes the options that differ from the file's, each on its own line, the rest of
+// the file untouched. False when the file could not be written.
 bool writeOptions(const QString& path, const Options& o);
+// Every option as written, in the file's order.
+QList<IniChange> optionValues(const Options& o);
 
 }  // namespace razo

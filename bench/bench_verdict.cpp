@@ -1,6 +1,6 @@
 // The coach's verdict latency with the real default engine (skipped when it is not
 // installed): a quiz on the first record of --records, the engine reading each asked
-// position for its second (go movetime 1000, three lines, one thread) before the player
+// position for its second (a 1000 ms byoyomi, three lines, one thread) before the player
 // makes a move other than the record's: every other time the engine's second line
 // where it is another move, else a legal move outside its lines (which needs a short
 // search of the position after it). The time from the click that puts the piece down to the verdict carried

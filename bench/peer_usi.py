@@ -16,7 +16,7 @@ if not sfens:
     print("peer: no positions", file=sys.stderr)
     sys.exit(1)
 try:
-    e = Engine(engine, ["Threads value 1", "USI_Hash value 64", "MultiPV value 1"])
+    e = Engine(engine, ["Threads value 1", "Hash value 64", "MultiPV value 1"])  # as declared by fairy-stockfish
 except FileNotFoundError:
     print("peer: fairy-stockfish is not installed", file=sys.stderr)
     sys.exit(1)

@@ -51,9 +51,10 @@ LogKeeper::LogKeeper(const Trainer& tr, LogHost host, QObject* parent)
 
 LogKeeper::~LogKeeper() { closeLog(); }
 
-void LogKeeper::closeLog() {
+int LogKeeper::closeLog() {
     retry_->stop();
     log_->close();
+    return log_->lostAtClose();
 }
 
 QDateTime LogKeeper::now() const { return host_.now ? host_.now() : QDateTime::currentDateTimeUtc(); }
@@ -71,6 +72,13 @@ void LogKeeper::noteWrites() {
         if (troubled_ && !log_->notWritable()) say(QString(), QString());
         return;
     }
+    if (log_->holding()) {
+        // No retry: the log is off for this run, and the journal takes them at the end.
+        if (!troubled_)
+            say(QStringLiteral("成績の記録に書き込めません。答えは終了時に別のファイルに残します。"),
+                QDir::toNativeSeparators(store::TrainingLog::journalPath(log_->path())));
+        return;
+    }
     if (!retry_->isActive()) retry_->start();
     if (!troubled_)
         say(QStringLiteral("成績の記録を書き込めません。答えは書き込めるまで覚えておきます。"),
@@ -86,15 +94,36 @@ void LogKeeper::open(const QString& path) {
     const QString said = log_->open(path.isEmpty() ? store::TrainingLog::defaultPath() : path);
     // A log that cannot be written is said on the trouble line: nothing is wrong with
     // the log itself, and the user may well have made it read-only on purpose.
-    if (log_->notWritable()) say(QStringLiteral("成績の記録に書き込めないため、今回は記録しません。"), said);
+    const QString journal = QDir::toNativeSeparators(store::TrainingLog::journalPath(log_->path()));
+    if (log_->notWritable())
+        say(QStringLiteral("成績の記録に書き込めないため、今回は記録しません。"), said);
     else if (!said.isEmpty() && host_.message) host_.message(said);
+    // What an earlier run left in the journal, said once on the line (never a box at start).
+    if (!log_->journalNote().isEmpty() && !troubled_) say(log_->journalNote(), journal);
     refreshDue();
 }
 
+// Drill items that cannot be asked are not counted: 「復習 (N)」 promises N questions.
 int LogKeeper::dueNow() const {
     if (!log_->isOn()) return 0;
     const QDateTime t = now();
-    return log_->countDue(t) + log_->countDueDrills(t);
+    const int drills = log_->countDueDrills(t);
+    return log_->countDue(t) + drills - (drills > 0 ? int(unreadableDrills(t).size()) : 0);
+}
+
+bool LogKeeper::readable(const DrillKey& key) const {
+    const QString k = key.sfen + u'\n' + key.move;
+    if (const auto it = readable_.constFind(k); it != readable_.cend()) return *it;
+    const bool ok = itemQuestion(key).has_value();
+    readable_.insert(k, ok);
+    return ok;
+}
+
+QList<store::DrillItem> LogKeeper::unreadableDrills(const QDateTime& t) const {
+    QList<store::DrillItem> out;
+    for (const store::DrillItem& it : log_->dueDrills(t))
+        if (!readable(it.key)) out << it;
+    return out;
 }
 
 void LogKeeper::refreshDue() {
@@ -104,7 +133,7 @@ void LogKeeper::refreshDue() {
 
 void LogKeeper::gameStarted(const Trainer& tr) {
     game_.reset();
-    if (!log_->isOn()) return;
+    if (!log_->isOn() && !log_->holding()) return;
     // The record as the start read it: the log never opens the file again.
     const store::RecordInfo& info = tr.record;
     if (info.hash.isEmpty()) return;

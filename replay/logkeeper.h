@@ -5,6 +5,7 @@
 // plain calls (LogHost) and listens to two signals, so it runs the same under a test
 // without a window.
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -74,8 +75,9 @@ public:
     // The drill asking the review step being started when it is a drill item's; else none.
     std::shared_ptr<Drill> reviewDrill() const;
 
-    // The end of the run (also on SIGTERM): what waits is written, the log closed.
-    void closeLog();
+    // The end of the run (also on SIGTERM): what waits is written (or put in the journal
+    // beside the log), the log closed. Returns the answers neither could take.
+    int closeLog();
 
 signals:
     // 「復習 (N)」: N items due now; canStart: a session may be started now.
@@ -91,6 +93,10 @@ private:
     void endReview(bool complete);
     void drillReviewed(const MoveRecord& m);
     std::optional<QString> locate(const store::DueRecord& r) const;
+    bool readable(const DrillKey& key) const;
+    QList<store::DrillItem> unreadableDrills(const QDateTime& t) const;
+    // Moves the unreadable drill items due now out of the queue, said once in one box.
+    void dropUnreadableDrills();
 
     const Trainer& tr_;
     LogHost host_;
@@ -100,6 +106,7 @@ private:
     bool troubled_ = false;       // the trouble line is up
     std::optional<qint64> game_;  // the log's session row of the game in progress
     std::optional<ReviewSession> session_;
+    mutable QHash<QString, bool> readable_;  // drill keys judged, "sfen\nmove" -> can be asked
 };
 
 }  // namespace razo

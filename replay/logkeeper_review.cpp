@@ -60,9 +60,22 @@ void LogKeeper::drillReviewed(const MoveRecord& m) {
     noteDrillAnswer(s, it, m.firstTry, next && next->repeat);
 }
 
+void LogKeeper::dropUnreadableDrills() {
+    const QList<store::DrillItem> bad = unreadableDrills(now());
+    if (bad.isEmpty()) return;
+    for (const store::DrillItem& it : bad) log_->setDrillUnreadable(it.id);
+    if (host_.message)
+        host_.message(QStringLiteral("復習する局面を読めない手が%1手あったため、復習から外しました"
+                                     "（成績の記録には残してあります）。")
+                          .arg(bad.size()));
+}
+
 void LogKeeper::startReview() {
     if (session_ || !log_->isOn()) return;
-    ReviewSession s = beginReview(log_->dueItems(now()), log_->dueDrills(now()));
+    dropUnreadableDrills();
+    QList<store::DrillItem> drills = log_->dueDrills(now());
+    drills.removeIf([this](const store::DrillItem& it) { return !readable(it.key); });
+    ReviewSession s = beginReview(log_->dueItems(now()), drills);
     if (s.queue.isEmpty()) {
         refreshDue();
         return;
@@ -83,9 +96,9 @@ void LogKeeper::nextStep() {
             return;
         }
         ReviewStep& step = *next;
-        if (step.drill && !itemQuestion(step.drill->key)) {
-            // Only a damaged log gives such a key; the item stays as it is.
-            if (host_.message) host_.message(QStringLiteral("復習する局面を読めないため、この手の復習を飛ばします。"));
+        if (step.drill && !readable(step.drill->key)) {
+            // Only a damaged log gives such a key, and the start of the session took it
+            // out; should the log not have taken that, it is skipped without a word.
             continue;
         }
         const std::optional<QString> at = locate(step.record);

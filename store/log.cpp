@@ -21,7 +21,7 @@ RecordInfo recordInfo(const Game& g, const QString& path, const QString& event, 
 }
 
 std::optional<qint64> TrainingLog::startGame(const RecordInfo& rec, Mode mode, int side) {
-    if (!m_on || rec.hash.isEmpty()) return std::nullopt;
+    if (!canTake() || rec.hash.isEmpty()) return std::nullopt;
     Pending p;
     p.isGame = true;
     p.record = rec;
@@ -31,11 +31,16 @@ std::optional<qint64> TrainingLog::startGame(const RecordInfo& rec, Mode mode, i
     if (flush()) {
         qint64 id = 0;
         const Wrote w = writeGame(p, id);
-        if (w == Wrote::Ok) return id;
+        if (w == Wrote::Ok) {
+            p.game = id;
+            m_games.insert(id, p);
+            return id;
+        }
         if (w == Wrote::Refused) return std::nullopt;
     }
     p.game = m_nextStandIn--;
     m_pending.append(p);
+    m_games.insert(p.game, p);
     return p.game;
 }
 
@@ -88,7 +93,7 @@ Answered TrainingLog::reviewAnswered(qint64 game, qint64 item, const MoveResult&
 // An answer the log cannot take now waits behind the ones before it, so the log
 // always receives them in the order they were given.
 Answered TrainingLog::record(qint64 game, const MoveResult& in, std::optional<qint64> item) {
-    if (!m_on) return {};
+    if (!canTake()) return {};
     Pending p;
     p.game = game;
     p.result = in;
@@ -193,6 +198,9 @@ bool TrainingLog::flush(int waitMs) {
     if (m_pending.isEmpty() && m_pendingDrills.isEmpty()) return true;
     if (!m_on) return false;
     if (waitMs > 0) setBusyWait(waitMs);
+    const bool journaled = std::any_of(m_pending.cbegin(), m_pending.cend(), [](const Pending& p) { return p.fromJournal; }) ||
+                           std::any_of(m_pendingDrills.cbegin(), m_pendingDrills.cend(),
+                                       [](const PendingDrill& p) { return p.fromJournal; });
     while (!m_pending.isEmpty()) {
         const Pending& p = m_pending.first();
         Wrote w = Wrote::Failed;
@@ -209,6 +217,7 @@ bool TrainingLog::flush(int waitMs) {
     }
     const bool drills = m_pending.isEmpty() && flushDrills();
     if (waitMs > 0) setBusyWait(sql::kWriteWaitMs);
+    if (journaled) journalProgress();
     return m_pending.isEmpty() && drills;
 }
 

@@ -147,9 +147,19 @@ public:
     // locked, made by a newer razo) is left alone and the log is off. Returns the one
     // message the user should see, empty when all went well.
     QString open(const QString& path);
-    // Writes what still waits (waiting a little for another writer) and closes.
+    // Writes what still waits (waiting a little for another writer), puts what the log
+    // does not take into the journal beside it, and closes.
     void close();
     bool isOn() const { return m_on; }
+    // The log is off but answers are still taken: they wait in memory and go to the
+    // journal at close (a read-only, locked or newer log).
+    bool holding() const { return m_holding; }
+    // Answers the last close could put neither in the log nor in the journal.
+    int lostAtClose() const { return m_lost; }
+    // What the last open did with a journal left by an earlier run, empty when there was none.
+    QString journalNote() const { return m_journalNote; }
+    // Where the answers that waited at close are kept until the next open: beside the log.
+    static QString journalPath(const QString& logPath);
     // The last open found the file there but not writable (the log is off).
     bool notWritable() const { return m_notWritable; }
     QString path() const { return m_path; }
@@ -201,6 +211,10 @@ public:
     // The due drill items, soonest due first, each with the record it was last asked in.
     QList<DrillItem> dueDrills(const QDateTime& now) const;
     std::optional<DrillItem> drillItem(const DrillKey& key) const;
+    // A drill item whose position or move cannot be read (a damaged log) leaves the
+    // queue for good: it stays in the log, marked by level -1 and a due time that never
+    // comes. False when the log did not take it (it is then judged again next time).
+    bool setDrillUnreadable(qint64 id);
     // A line (TreeLines::key) played through to its end now; missed: a move of it was
     // missed this time. False when the log did not take it.
     bool lineDone(const QString& key, bool missed);
@@ -222,6 +236,8 @@ public:
     // write the log does not take. waitMs: how long to wait for another writer's lock.
     // True when nothing waits any more.
     bool flush(int waitMs = 0);
+    // Answers (and drill answers) waiting, as the user counts them: one per move answered.
+    int answersWaiting() const;
 
     // Run on the connection after every open. Tests narrow the connection here, for
     // example PRAGMA max_page_count in place of a full disk.
@@ -239,6 +255,7 @@ private:
         MoveResult result;
         std::optional<qint64> item;
         QDateTime at;
+        bool fromJournal = false;  // read from the journal file, which still holds it
     };
 
     struct PendingDrill {
@@ -247,6 +264,7 @@ private:
         Answer answer = Answer::Right;
         Session session = Session::Outside;
         QDateTime at;
+        bool fromJournal = false;
     };
 
     Opened tryOpen();
@@ -262,6 +280,11 @@ private:
     bool flushDrills();
     void setBusyWait(int ms);
     QDateTime now() const;
+    bool canTake() const { return m_on || m_holding; }
+    // The journal (log_journal.cpp).
+    bool writeJournal(bool onlyFromJournal);
+    void readJournal();
+    void journalProgress();
 
     Clock m_clock;
     QString m_path;
@@ -274,6 +297,12 @@ private:
     QList<PendingDrill> m_pendingDrills;  // written after m_pending, whose games they need
     QHash<qint64, qint64> m_written;  // stand-in game id -> the id it was written as
     qint64 m_nextStandIn = -1;
+    bool m_holding = false;
+    int m_lost = 0;
+    QString m_journalNote;
+    // Every game session of this run (and of the journal read), by its id or stand-in:
+    // the journal names the record of each answer, so it is never put on another game.
+    QHash<qint64, Pending> m_games;
 };
 
 QString modeName(Mode m);  // "replay", "quiz", "review"

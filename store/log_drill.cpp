@@ -1,4 +1,6 @@
 // Drill items, one per position and move, and the lines of the trees drilled.
+#include <limits>
+
 #include "store/log.h"
 #include "store/sqlutil.h"
 
@@ -28,7 +30,7 @@ DrillItem drillFrom(const QSqlQuery& q) {
 
 std::optional<Schedule> TrainingLog::drillAnswered(qint64 game, const DrillMove& m, const MoveResult& result,
                                                    Session session) {
-    if (!m_on || m.key.sfen.isEmpty() || m.key.move.isEmpty()) return std::nullopt;
+    if (!canTake() || m.key.sfen.isEmpty() || m.key.move.isEmpty()) return std::nullopt;
     PendingDrill p{game, m, classify(result), session, now()};
     p.move.side = m.side == 1 ? 1 : 0;
     p.move.ply = std::max(m.ply, 0);
@@ -89,6 +91,14 @@ bool TrainingLog::flushDrills() {
         m_pendingDrills.removeFirst();
     }
     return true;
+}
+
+bool TrainingLog::setDrillUnreadable(qint64 id) {
+    if (!m_on) return false;
+    QSqlQuery q(m_db);
+    return sql::exec(q, QStringLiteral("UPDATE drill SET level = -1, due = ? WHERE id = ?"),
+                     {std::numeric_limits<qint64>::max(), id}) &&
+           q.numRowsAffected() == 1;
 }
 
 int TrainingLog::countDueDrills(const QDateTime& now) const {

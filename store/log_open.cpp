@@ -37,12 +37,21 @@ QString TrainingLog::defaultPath() {
 
 QDateTime TrainingLog::now() const { return m_clock ? m_clock() : QDateTime::currentDateTimeUtc(); }
 
+// What the log does not take goes to the journal; only what neither takes is lost, and
+// counted for the caller to say.
 void TrainingLog::close() {
-    if (!flush(sql::kCloseWaitMs))
-        qWarning("razo: %d answers could not be written to the training log", pendingWrites());
+    m_lost = 0;
+    if (!flush(sql::kCloseWaitMs) && !writeJournal(false)) {
+        // Those read from the journal are still in its file.
+        const int journaled = int(std::count_if(m_pending.cbegin(), m_pending.cend(),
+                                                [](const Pending& p) { return !p.isGame && p.fromJournal; }));
+        m_lost = std::max(answersWaiting() - journaled, 0);
+    }
     m_pending.clear();
     m_pendingDrills.clear();
+    m_games.clear();
     m_on = false;
+    m_holding = false;
     if (m_db.isValid()) m_db.close();
     m_db = QSqlDatabase();
     if (QSqlDatabase::contains(m_connection)) QSqlDatabase::removeDatabase(m_connection);
@@ -53,10 +62,12 @@ QString TrainingLog::open(const QString& path) {
     m_path = path;
     m_written.clear();
     m_notWritable = false;
+    m_journalNote.clear();
     const QString off = QStringLiteral("今回は記録せずに続けます。");
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder))
+    if (!QDir().mkpath(folder)) {
         return QStringLiteral("学習記録のフォルダー %1 を作れないため、").arg(shown(folder)) + off;
+    }
 
     Opened first = tryOpen();
     // A second razo creating or converting the log at the same moment holds locks that
@@ -68,9 +79,13 @@ QString TrainingLog::open(const QString& path) {
         QThread::msleep(200);
         first = tryOpen();
     }
-    if (first == Opened::Ok) return {};
+    if (first == Opened::Ok) {
+        readJournal();
+        return {};
+    }
     const QString detail = m_error;
     close();
+    // The log is off for this run: a journal an earlier run left waits for the next.
     if (first == Opened::Newer)
         return QStringLiteral("学習記録 %1 は新しい版の razo で作られているため、").arg(shown(path)) + off;
     if (first == Opened::NotWritable) {
@@ -83,11 +98,14 @@ QString TrainingLog::open(const QString& path) {
         return msg;
     }
     QString movedTo;
-    if (!moveAside(movedTo))
+    if (!moveAside(movedTo)) {
         return QStringLiteral("学習記録 %1 が壊れていて移すこともできないため、").arg(shown(path)) + off;
-    if (tryOpen() == Opened::Ok)
+    }
+    if (tryOpen() == Opened::Ok) {
+        readJournal();
         return QStringLiteral("学習記録を開けなかったため、%1 に移して新しく始めました。")
             .arg(shown(movedTo));
+    }
     close();
     return QStringLiteral("学習記録を開けなかったため、%1 に移しました。新しい記録も作れないため、")
                .arg(shown(movedTo)) +

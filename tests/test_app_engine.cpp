@@ -69,6 +69,7 @@ private slots:
     void noEngineSaysWhereOnce();
     void offRunsWithout();
     void folderNamedAsFolder();
+    void givenUpSaysSo();
     void recordAnalysedOnce();
     void engineDiesGameGoesOn();
     void dialogFields();
@@ -106,6 +107,25 @@ void AppEngine::folderNamedAsFolder() {
     w.engineGlue()->dialogHook = [&](EngineDialog& d) { inDialog = d.state->text(); };
     w.findChild<QAction*>("m_engine")->trigger();
     QCOMPARE(inDialog, QStringLiteral("エンジンにフォルダが指定されています: %1").arg(folder));
+}
+
+// An engine that cannot run: after the last failed start the line says razo gave up,
+// with what the engine printed last, and so does the dialog.
+void AppEngine::givenUpSaysSo() {
+    const QString script = tmp_.filePath("broken-engine");
+    QVERIFY(putFile(script, "#!/bin/sh\nexec '" + kFake.toUtf8() + "' stderr\n"));
+    QVERIFY(QFile(script).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    qputenv("RAZO_ENGINE", script.toLocal8Bit());
+    Form1& w = open();
+    const QString want = QStringLiteral("エンジンを使えません: エンジンが終了しました。（エンジンの最後の出力: "
+                                        "loading eval.bin / error: eval.bin not found / terminate called）");
+    QTRY_COMPARE_WITH_TIMEOUT(line()->text(), want + QStringLiteral("　棋譜の手だけで続けます。"), 30000);
+    QVERIFY(line()->isVisible());
+    QString inDialog;
+    w.engineGlue()->dialogHook = [&](EngineDialog& d) { inDialog = d.state->text(); };
+    w.findChild<QAction*>("m_engine")->trigger();
+    QCOMPARE(inDialog, want);
+    QCOMPARE(w.modal().shown(), QStringList());
 }
 
 void AppEngine::offRunsWithout() {

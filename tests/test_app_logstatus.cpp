@@ -3,6 +3,7 @@
 // box; the game goes on, and the answers given meanwhile reach the log once it takes
 // them again (by the retry timer or when the window closes).
 #include <QAction>
+#include <QFileInfo>
 #include <QLabel>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -52,6 +53,8 @@ private slots:
     void lockedLogSaidOnceAnswersKept_data();
     void lockedLogSaidOnceAnswersKept();
     void readOnlyLogSaidOnStatusLine();
+    void quitSaysAnswersKeptNowhere();
+    void noticeSeenWholeInBothViews();
 };
 
 void TestAppLogStatus::lockedLogSaidOnceAnswersKept_data() {
@@ -130,6 +133,66 @@ void TestAppLogStatus::readOnlyLogSaidOnStatusLine() {
     QVERIFY(sc_.asked_.isEmpty());
     sc_.finish();
     QCOMPARE(fileBytes(logPath()), before);
+}
+
+// Quitting while another program holds the log and the journal cannot be saved: the
+// box says how many answers are lost, once.
+void TestAppLogStatus::quitSaysAnswersKeptNowhere() {
+    Form1& w = open();
+    w.setSummaryHook([](const razo::Summary&) { return false; });
+    sc_.start(QStringLiteral("game.csa"), false, false);
+    LockHolder other(logPath());
+    QVERIFY(other.held);
+    QVERIFY(QDir().mkpath(razo::store::TrainingLog::journalPath(logPath())));
+    sc_.pressAt(7, 7);
+    sc_.pressAt(7, 6);
+    sc_.pressAt(2, 7);
+    sc_.pressAt(2, 6);
+    w.modal().clearShown();
+    QVERIFY(w.close());
+    QCOMPARE(w.modal().shown(), QStringList{Form1::lostAnswersText(2)});
+    QVERIFY(w.modal().shown().first().contains(QStringLiteral("2手")));
+    other.release();
+    QCOMPARE(answersInLog(), 0);
+}
+
+// The notice line lies beneath the screen, as wide as the window and as tall as its text
+// needs, in the documented view (the client area keeps its size and every control its
+// place) and in the study view; a longer text after a shorter one is not cut.
+void TestAppLogStatus::noticeSeenWholeInBothViews() {
+    Form1& w = open();
+    QLabel* line = statusLine(w);
+    QVERIFY(line && line->isHidden());
+    QWidget* screens = w.findChild<QWidget*>(QStringLiteral("screens"));
+    QVERIFY(screens);
+    const QRect documented = screens->geometry();
+    const int bare = w.height();
+    QCOMPARE(w.width(), 533);
+    auto seenWhole = [&](const QString& text) {
+        emit w.trainingLog()->troubleChanged(text, QString());
+        QTRY_VERIFY(line->isVisible());
+        QTRY_VERIFY(line->height() >= line->heightForWidth(line->width()));
+        const QRect inWindow(line->mapTo(&w, QPoint(0, 0)), line->size());
+        QVERIFY2(w.rect().contains(inWindow), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(inWindow.x())
+                                                             .arg(inWindow.y()).arg(inWindow.width()).arg(inWindow.height())));
+        QCOMPARE(line->width(), w.centralWidget()->width());
+        QVERIFY(inWindow.top() >= screens->mapTo(&w, QPoint(0, 0)).y() + screens->height());
+        QVERIFY(!line->visibleRegion().isEmpty());
+    };
+    seenWhole(QStringLiteral("短い"));
+    seenWhole(QStringLiteral("成績の記録を書き込めません。答えは書き込めるまで覚えておきます。") +
+              QStringLiteral("とても長いお知らせの続き。").repeated(4));
+    QCOMPARE(w.width(), 533);
+    QCOMPARE(screens->geometry(), documented);
+    QVERIFY(w.height() > bare);
+    emit w.trainingLog()->troubleChanged(QString(), QString());
+    QTRY_COMPARE(w.height(), bare);
+
+    sc_.start(QStringLiteral("game.csa"), false, false);
+    control<QAction>(w, "m_study")->trigger();
+    QCoreApplication::processEvents();
+    seenWhole(QStringLiteral("短い"));
+    seenWhole(QStringLiteral("エンジンが見つかりません。").repeated(8));
 }
 
 QTEST_MAIN(TestAppLogStatus)

@@ -43,7 +43,9 @@ class AppStudy : public QObject, public Scene {
     void button(const char* name) { QTest::mouseClick(control<QPushButton>(*w_, name), Qt::LeftButton); }
     QImage documentedScreen() const { return control<QWidget>(*w_, "client")->grab().toImage(); }
     bool fixedDocumented() const {
-        return w_->centralWidget()->size() == QSize(533, 523) && w_->minimumSize() == w_->maximumSize() &&
+        // The screens' area: a notice line (the engine's, the log's) may add its lines beneath.
+        return control<QWidget>(*w_, "screens")->size() == QSize(533, 523) && w_->width() == 533 &&
+               w_->minimumSize() == w_->maximumSize() &&
                !(w_->windowFlags() & Qt::WindowMaximizeButtonHint) && control<QWidget>(*w_, "Picture1")->isVisible();
     }
     void useOptions(bool study, bool quiz = false, bool sound = false) {

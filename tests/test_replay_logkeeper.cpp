@@ -2,6 +2,8 @@
 // everything the keeper does (writing answers, counting what is due, running a review
 // session) is shown to work through its plain calls and signals alone.
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -29,6 +31,7 @@ private slots:
     void init();
     void reviewAsksTheMissedMoveAndSumsUp_data();
     void reviewAsksTheMissedMoveAndSumsUp();
+    void unreadableDrillItemsLeaveTheQueue();
 
 private:
     // A quiz of the record in which ply 1 was missed, answered through the keeper.
@@ -157,6 +160,91 @@ void TestReplayLogKeeper::reviewAsksTheMissedMoveAndSumsUp() {
     QVERIFY(trouble.isEmpty());
     // A summary outside a session is the window's to show.
     QVERIFY(!k.summaryTaken(Summary{}));
+}
+
+// Rows a damaged log holds in place of drill items: each is said once, in one box, and
+// leaves the queue, so 「復習 (N)」 counts only what a session can ask; the rows stay.
+void TestReplayLogKeeper::unreadableDrillItemsLeaveTheQueue() {
+    Host h;
+    LogKeeper* keeper = nullptr;
+    LogKeeper k(tr_, hostFor(h, keeper));
+    keeper = &k;
+    QSignalSpy due(&k, &LogKeeper::dueChanged);
+    const QString path = dir_->filePath(QStringLiteral("log.sqlite"));
+    k.open(path);
+    QVERIFY(k.log().isOn());
+    missFirstMove(k);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("garbage"));
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        const QStringList sfens{QStringLiteral("garbage"),
+                                QString(),
+                                QStringLiteral("lnsgkgsnl/9/9/9/9/9/9/9/9 b - 1"),
+                                QStringLiteral("lnsgkgsnl/1r5b1/ppppppppp/9/9/9/PPPPPPPPP/1B5R1/LNSGKGSNL b -"),
+                                QStringLiteral("\x01\x02\xff"),
+                                QStringLiteral("lnsgkgsnl/1r5b1/ppppppppp/9/9/9/PPPPPPPPP/1B5R1/LNSGKGSNL x - 1"),
+                                QStringLiteral("9/9/9/9/9/9/9/9/9/9/9 b - 1"),
+                                QStringLiteral("lnsgkgsnl/1r5b1/ppppppppp/9/9/9/PPPPPPPPP/1B5R1/LNSGKGSNL b -")};
+        const QStringList moves{QStringLiteral("7g7f"), QStringLiteral("7g7f"), QStringLiteral("7g7f"),
+                                QStringLiteral("zz"),   QStringLiteral("7g7f"), QStringLiteral("7g7f"),
+                                QStringLiteral("7g7f"), QStringLiteral("5e5d")};
+        for (int i = 0; i < 8; ++i) {
+            QVERIFY(q.prepare(QStringLiteral("INSERT INTO drill (sfen, move, side, record_id, ply, level, due)"
+                                             " VALUES (?, ?, 0, (SELECT min(id) FROM record), 1, 0, 0)")));
+            q.addBindValue(sfens[i].isNull() ? QStringLiteral("") : sfens[i]);
+            q.addBindValue(moves[i]);
+            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        }
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("garbage"));
+
+    t_ = t_.addDays(30);
+    k.refreshDue();
+    QCOMPARE(due.last().at(0).toInt(), 1);  // the record's missed move alone
+    k.startReview();
+    QCOMPARE(h.messages.size(), 1);
+    QCOMPARE(h.messages[0], QStringLiteral("復習する局面を読めない手が8手あったため、復習から外しました"
+                                           "（成績の記録には残してあります）。"));
+    QCOMPARE(h.launches.size(), 1);
+    QCOMPARE(h.launches[0].only, QList<int>{1});
+    MoveRecord m;
+    m.ply = 1;
+    m.move = QStringLiteral("+7776FU");
+    m.firstTry = true;
+    k.answered(m);
+    Summary s;
+    s.complete = true;
+    QVERIFY(k.summaryTaken(s));
+    QTRY_VERIFY(!k.reviewing());
+
+    // Later sessions neither count them nor say them again; the log still holds them.
+    for (int days : {400, 800}) {
+        h.messages.clear();
+        h.launches.clear();
+        t_ = t_.addDays(days);
+        k.refreshDue();
+        QCOMPARE(due.last().at(0).toInt(), 1);
+        k.startReview();
+        QCOMPARE(h.launches.size(), 1);
+        QVERIFY(!h.messages.value(0).contains(QStringLiteral("読めない")));
+        k.answered(m);
+        QVERIFY(k.summaryTaken(s));
+        QTRY_VERIFY(!k.reviewing());
+    }
+    QCOMPARE(k.log().countDueDrills(t_.addYears(100)), 0);
+    k.closeLog();
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("peek"));
+    db.setDatabaseName(path);
+    QVERIFY(db.open());
+    QSqlQuery q(db);
+    QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM drill WHERE level = -1")) && q.next());
+    QCOMPARE(q.value(0).toInt(), 8);
+    q.finish();
+    db.close();
 }
 
 QTEST_GUILESS_MAIN(TestReplayLogKeeper)
