@@ -91,7 +91,9 @@ QString tsumeInfoLine(const Game& st, const GameTree& tree) {
         const QString name = tsumePlayerName(sente ? st.sente : st.gote, sente);
         return tsumeSideWord(sente == senteAttacks) + (name.isEmpty() ? QString() : QStringLiteral("：") + name);
     };
-    const int plies = tsumePlies(st.extras, tree);
+    // The line is made as a file is chosen in the list: the search gets a small budget,
+    // and a length it does not reach is left unsaid.
+    const int plies = tsumePlies(st.extras, tree, 200'000);
     const QString head = shown.isEmpty() ? QString() : QStringLiteral("【") + shown + QStringLiteral("】");
     return head + u' ' + side(true) + QStringLiteral(" - ") + side(false) + u'(' +
            (plies > 0 ? QString::number(plies) + QStringLiteral("手詰") : QStringLiteral("詰将棋")) + u')';

@@ -45,11 +45,11 @@ int tsumeHeaderPlies(const QList<QPair<QString, QString>>& header) {
     return 0;
 }
 
-int tsumePlies(const RecordExtras& extras, const GameTree& tree) {
+int tsumePlies(const RecordExtras& extras, const GameTree& tree, int64_t nodeBudget) {
     if (const int n = tsumeHeaderPlies(extras.header)) return n;
     if (const int n = int(tree.mainLine().size())) return n;
     if (!tree.positionError.isEmpty()) return 0;
-    return std::max(tsumeLength(tree.start), 0);
+    return std::max(TsumeJudge(nodeBudget).length(tree.start).value_or(-1), 0);
 }
 
 bool isRestOfPieces(QStringView value) { return value.startsWith(u"残り"); }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringView>
 #include <array>
+#include <cstdint>
 #include <optional>
 
 #include "core/extras.h"
@@ -29,9 +30,9 @@ bool isTsumeRecord(const RecordExtras& extras, const GameTree& tree);
 int tsumeHeaderPlies(const QList<QPair<QString, QString>>& header);
 
 // The length a tsume record is said to have (N手詰): its header's 手数, else its main
-// line's moves, else the shortest mate the search finds from its start; 0 when none of
-// these gives one.
-int tsumePlies(const RecordExtras& extras, const GameTree& tree);
+// line's moves, else the shortest mate the search finds from its start within the node
+// budget; 0 when none of these gives one.
+int tsumePlies(const RecordExtras& extras, const GameTree& tree, int64_t nodeBudget);
 
 // The words for a tsume record's sides: 攻め方 for the first mover, 玉方 for the other.
 inline QString tsumeSideWord(bool attacker) {
