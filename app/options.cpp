@@ -134,14 +134,16 @@ QList<IniChange> optionValues(const Options& o) {
 
 // Only the options that differ from what the file gives now are written, each on its
 // own line: the rest of the file (comments, keys of other versions, a value razo could
-// not use and did not change) stays as the player wrote it.
+// not use and did not change) stays as the player wrote it. A file not there yet is
+// written whole, so a player finds every key to edit.
 bool writeOptions(const QString& path, const Options& o) {
     if (path.isEmpty()) return false;
+    const bool fresh = !QFileInfo::exists(path);
     const QList<IniChange> now = optionValues(readOptions(path));
     const QList<IniChange> wanted = optionValues(o);
     QList<IniChange> changes;
     for (qsizetype i = 0; i < wanted.size(); ++i)
-        if (wanted[i].value != now[i].value) changes << wanted[i];
+        if (fresh || wanted[i].value != now[i].value) changes << wanted[i];
     return writeIniChanges(path, changes);
 }
 
