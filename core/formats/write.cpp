@@ -101,20 +101,42 @@ void comments(QStringList& out, const MoveNode& n) {
     for (const QString& c : n.comments) out << u'*' + c;
 }
 
+// The nodes from `first` (a child) down its first children.
+std::vector<int> lineFrom(const GameTree& tree, int first) {
+    std::vector<int> nodes;
+    for (int n = first;;) {
+        nodes.push_back(n);
+        const MoveNode& m = tree.nodes[size_t(n)];
+        if (m.children.empty()) break;
+        n = m.children.front();
+    }
+    return nodes;
+}
+
+// Writes the heading of every branch off the line `nodes`, latest first, each followed
+// by what branch(index in nodes, first node of the branch) writes. Only a line's own
+// first child branches off it; the first node of a branch is its parent line's.
+template <class Branch>
+void branchesOff(const GameTree& tree, const std::vector<int>& nodes, QStringList& out, Branch branch) {
+    for (size_t i = nodes.size(); i-- > 0;) {
+        const MoveNode& m = tree.nodes[size_t(nodes[i])];
+        const std::vector<int>& siblings = tree.nodes[size_t(m.parent)].children;
+        if (siblings.front() != nodes[i]) continue;
+        for (size_t s = 1; s < siblings.size(); ++s) {
+            out << QString() << QStringLiteral("変化：%1手").arg(m.ply);
+            branch(i, siblings[s]);
+        }
+    }
+}
+
 struct KifWriter {
     const GameTree& tree;
     QStringList out;
 
     // The moves from node `first` (a child) down its first children, then the branches
-    // off that line, latest first.
+    // off that line; totals are each side's time used before `first`.
     void line(int first, std::array<int, 2> totals) {
-        std::vector<int> nodes;
-        for (int n = first;;) {
-            nodes.push_back(n);
-            const MoveNode& m = tree.nodes[size_t(n)];
-            if (m.children.empty()) break;
-            n = m.children.front();
-        }
+        const std::vector<int> nodes = lineFrom(tree, first);
         Position pos = tree.positionAt(tree.nodes[size_t(first)].parent);
         std::vector<std::array<int, 2>> totalsBefore;
         for (const int k : nodes) {
@@ -134,15 +156,7 @@ struct KifWriter {
         }
         if (first == firstOfMain && !tree.result.isEmpty())
             out << QStringLiteral("%1 ").arg(tree.nodes[size_t(nodes.back())].ply + 1, 4) + kifResult(tree.result);
-        for (size_t i = nodes.size(); i-- > 0;) {
-            const MoveNode& m = tree.nodes[size_t(nodes[i])];
-            const std::vector<int>& siblings = tree.nodes[size_t(m.parent)].children;
-            if (siblings.front() != nodes[i]) continue;  // only a line's own first child branches here
-            for (size_t s = 1; s < siblings.size(); ++s) {
-                out << QString() << QStringLiteral("変化：%1手").arg(m.ply);
-                line(siblings[s], totalsBefore[i]);
-            }
-        }
+        branchesOff(tree, nodes, out, [&](size_t i, int branch) { line(branch, totalsBefore[i]); });
     }
     int firstOfMain = -1;
 };
@@ -152,13 +166,7 @@ struct Ki2Writer {
     QStringList out;
 
     void line(int first) {
-        std::vector<int> nodes;
-        for (int n = first;;) {
-            nodes.push_back(n);
-            const MoveNode& m = tree.nodes[size_t(n)];
-            if (m.children.empty()) break;
-            n = m.children.front();
-        }
+        const std::vector<int> nodes = lineFrom(tree, first);
         // Six moves a line, and a break after a move with a comment, which belongs
         // below the line that ends with that move.
         QString row;
@@ -183,15 +191,7 @@ struct Ki2Writer {
             out << QStringLiteral("まで%1手で").arg(last.ply) +
                        (tree.result == u"投了" ? winner + QStringLiteral("の勝ち") : kifResult(tree.result));
         }
-        for (size_t i = nodes.size(); i-- > 0;) {
-            const MoveNode& m = tree.nodes[size_t(nodes[i])];
-            const std::vector<int>& siblings = tree.nodes[size_t(m.parent)].children;
-            if (siblings.front() != nodes[i]) continue;
-            for (size_t s = 1; s < siblings.size(); ++s) {
-                out << QString() << QStringLiteral("変化：%1手").arg(m.ply);
-                line(siblings[s]);
-            }
-        }
+        branchesOff(tree, nodes, out, [&](size_t, int branch) { line(branch); });
     }
     int firstOfMain = -1;
 };
