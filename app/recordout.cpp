@@ -1,7 +1,6 @@
 #include "app/recordout.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QClipboard>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -14,18 +13,13 @@
 
 namespace razo {
 
-RecordFormat formatForSave(const QString& path) {
-    return formatOfName(path).value_or(RecordFormat::Kif);
-}
-
-QByteArray recordBytes(const QString& text) { return text.toUtf8(); }
-
 namespace {
 
-bool writeAtomically(const QString& path, const QByteArray& bytes) {
+// Writes through a QSaveFile, so a failed save leaves any earlier file as it was.
+bool writeAtomically(const QString& path, const std::function<bool(QIODevice&)>& write) {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return false;
-    if (f.write(bytes) != bytes.size()) {
+    if (!write(f)) {
         f.cancelWriting();
         return false;
     }
@@ -66,20 +60,30 @@ void RecordOut::copyRecord() {
     QGuiApplication::clipboard()->setText(writeKif(*t, host_.head()));
 }
 
+// The path the player chooses, first offered as the record's own name (or fallback)
+// with ext; empty when cancelled.
+QString RecordOut::askPath(const QString& title, const QString& fallback, const QString& ext,
+                           const QString& filters) {
+    const QString base = QFileInfo(host_.recordName ? host_.recordName() : QString()).completeBaseName();
+    return host_.savePath(title, (base.isEmpty() ? fallback : base) + ext, filters);
+}
+
+bool RecordOut::save(const QString& path, const std::function<bool(QIODevice&)>& write) {
+    if (writeAtomically(path, write)) return true;
+    host_.tell(QStringLiteral("「") + QFileInfo(path).fileName() + QStringLiteral("」に保存できませんでした。"));
+    return false;
+}
+
 bool RecordOut::saveRecord() {
     const std::shared_ptr<const GameTree> t = host_.tree();
     if (!t) return false;
-    const QString base = QFileInfo(host_.recordName ? host_.recordName() : QString()).completeBaseName();
-    const QString path = host_.savePath(QStringLiteral("名前を付けて保存"),
-                                        (base.isEmpty() ? QStringLiteral("棋譜") : base) + QStringLiteral(".kifu"),
-                                        QStringLiteral("KIF (*.kifu *.kif);;KI2 (*.ki2u *.ki2);;CSA (*.csa)"));
+    const QString path = askPath(QStringLiteral("名前を付けて保存"), QStringLiteral("棋譜"), QStringLiteral(".kifu"),
+                                 QStringLiteral("KIF (*.kifu *.kif);;KI2 (*.ki2u *.ki2);;CSA (*.csa)"));
     if (path.isEmpty()) return false;
-    const QString text = writeRecord(formatForSave(path), *t, host_.head());
-    if (!writeAtomically(path, recordBytes(text))) {
-        host_.tell(QStringLiteral("「") + QFileInfo(path).fileName() + QStringLiteral("」に保存できませんでした。"));
-        return false;
-    }
-    return true;
+    // Every format is written in UTF-8, as each says in its first line.
+    const QByteArray bytes =
+        writeRecord(formatOfName(path).value_or(RecordFormat::Kif), *t, host_.head()).toUtf8();
+    return save(path, [&](QIODevice& f) { return f.write(bytes) == bytes.size(); });
 }
 
 void RecordOut::copySfen() {
@@ -93,22 +97,10 @@ void RecordOut::copyDiagram() {
 bool RecordOut::saveBoardPicture() {
     const QImage picture = host_.boardPicture();
     if (picture.isNull()) return false;
-    const QString base = QFileInfo(host_.recordName ? host_.recordName() : QString()).completeBaseName();
-    const QString path = host_.savePath(QStringLiteral("盤面を画像で保存"),
-                                        (base.isEmpty() ? QStringLiteral("盤面") : base) + QStringLiteral(".png"),
-                                        QStringLiteral("PNG (*.png)"));
+    const QString path = askPath(QStringLiteral("盤面を画像で保存"), QStringLiteral("盤面"), QStringLiteral(".png"),
+                                 QStringLiteral("PNG (*.png)"));
     if (path.isEmpty()) return false;
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        picture.save(&buffer, "PNG");
-    }
-    if (bytes.isEmpty() || !writeAtomically(path, bytes)) {
-        host_.tell(QStringLiteral("「") + QFileInfo(path).fileName() + QStringLiteral("」に保存できませんでした。"));
-        return false;
-    }
-    return true;
+    return save(path, [&](QIODevice& f) { return picture.save(&f, "PNG"); });
 }
 
 }  // namespace razo

@@ -10,6 +10,7 @@
 #include "core/formats/write.h"
 
 class QAction;
+class QIODevice;
 class QMenu;
 class QWidget;
 
@@ -49,16 +50,12 @@ public:
     bool saveBoardPicture();
 
 private:
+    QString askPath(const QString& title, const QString& fallback, const QString& ext, const QString& filters);
+    bool save(const QString& path, const std::function<bool(QIODevice&)>& write);
+
     QWidget* parent_;
     Host host_;
     QList<QAction*> actions_;
 };
-
-// The format a saved file's name asks for (.kif/.kifu KIF, .ki2/.ki2u KI2, .csa CSA);
-// KIF for any other name.
-RecordFormat formatForSave(const QString& path);
-// Bytes of a record written for a file of that name: UTF-8 for every format, as each
-// declares in its first line.
-QByteArray recordBytes(const QString& text);
 
 }  // namespace razo
